@@ -1,0 +1,94 @@
+#pragma once
+#include <functional>
+#include <istream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kit/platform/Port.h"
+#include "kit/platform/SerialQueue.h"
+#include "kit/platform/SoftReference.h"
+
+namespace kit {
+
+class Form;
+
+/// Installs the platform's own theme; implemented by the theme manager, which sits above this layer.
+class NativeThemeInstaller {
+public:
+    virtual ~NativeThemeInstaller() = default;
+    virtual void installNativeTheme() = 0;
+};
+
+/// The kit's process-wide facade over the installed Port. Every operation here may be called before a
+/// port is installed only where noted; the rest expect setPort (tests) or init (the application) first.
+class Display {
+public:
+    // The kit's density scale: named levels on a 10 to 100 scale, higher is denser.
+    static constexpr int DENSITY_VERY_LOW = 10;
+    static constexpr int DENSITY_LOW = 20;
+    static constexpr int DENSITY_MEDIUM = 30;
+    static constexpr int DENSITY_HIGH = 40;
+    static constexpr int DENSITY_VERY_HIGH = 50;
+    static constexpr int DENSITY_HD = 60;
+    static constexpr int DENSITY_560 = 65;
+    static constexpr int DENSITY_2HD = 70;
+    static constexpr int DENSITY_4K = 80;
+
+    static Display& getInstance();
+
+    /// Installs the platform; the previous one, if any, is released.
+    void setPort(std::shared_ptr<Port> port);
+    Port& getPort() const;
+    bool hasPort() const;
+
+    int getDeviceDensity() const;
+    /// Millimetres (whole) to pixels on the current screen.
+    int convertToPixels(int dipCount, bool horizontal) const;
+    int getDisplayWidth() const;
+    int getDisplayHeight() const;
+    bool isPortrait() const;
+
+    /// Opens a file of the application's resource bundle. Names are bundle paths such as "/theme.res";
+    /// nothing outside the bundle directory is reachable ("..", NUL bytes and empty names answer null).
+    /// The anchor is accepted for the callers' sake and plays no part in the lookup.
+    std::unique_ptr<std::istream> getResourceAsStream(const void* anchor, const std::string& name) const;
+
+    std::string getPlatformName() const;
+    std::vector<std::string> getPlatformOverrides() const;
+
+    std::shared_ptr<SoftReference> createSoftWeakRef(std::shared_ptr<void> object);
+    /// The object behind a soft reference, or null when the reference (or the object) is gone.
+    std::shared_ptr<void> extractHardRef(const std::shared_ptr<SoftReference>& ref) const;
+    /// Drops every soft reference made so far, as the platform does under memory pressure.
+    void dropSoftReferences();
+
+    void setProperty(const std::string& key, const std::string& value);
+    std::string getProperty(const std::string& key, const std::string& defaultValue) const;
+
+    bool hasNativeTheme() const;
+    /// Asks the registered installer to install the platform's theme; nothing happens without one.
+    void installNativeTheme();
+    void setNativeThemeInstaller(NativeThemeInstaller* installer);
+
+    /// Queues a task for the event dispatch thread; safe from any thread.
+    void callSerially(std::function<void()> task);
+    SerialQueue& getSerialQueue() { return serialQueue_; }
+
+    /// Hands a URL to the platform's browser.
+    void execute(const std::string& url);
+
+private:
+    Display() = default;
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<Port> port_;
+    std::map<std::string, std::string> properties_;
+    std::vector<std::weak_ptr<SoftReference>> softRefs_;
+    NativeThemeInstaller* nativeThemeInstaller_ = nullptr;
+    SerialQueue serialQueue_;
+};
+
+}  // namespace kit

@@ -1,0 +1,40 @@
+#pragma once
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+/// What one platform supplies to the kit. The Display facade forwards to the installed port; the
+/// desktop window, the headless port used by the tests and the unit-test port each implement it.
+class Port {
+public:
+    virtual ~Port() = default;
+
+    /// Density of the screen on the kit's density scale (see Display::DENSITY_*).
+    virtual int getDeviceDensity() = 0;
+    /// Physical pixels per millimetre; Display::convertToPixels is built on it.
+    virtual double getPixelsPerMillimetre() = 0;
+    virtual int getDisplayWidth() = 0;
+    virtual int getDisplayHeight() = 0;
+
+    /// Directory that holds the application's resource bundle ("/theme.res" is read from there).
+    virtual std::string getResourceDirectory() = 0;
+
+    /// Name of the platform, such as "linux".
+    virtual std::string getPlatformName() = 0;
+    /// Override names, most general first; "/theme" looks for "/theme_<override>.ovr" in this order.
+    virtual std::vector<std::string> getPlatformOverrides() = 0;
+
+    virtual bool isSVGSupported() { return false; }
+    /// Whether fonts may be created from a platform lookup text ("native:..." and similar).
+    virtual bool isCreationByStringSupported() { return false; }
+    /// Whether the platform ships a theme of its own that the theme manager may layer under the app's.
+    virtual bool hasNativeTheme() { return false; }
+
+    /// Hands a URL to the platform's browser; returns at once.
+    virtual void execute(const std::string& url) = 0;
+};
+
+}  // namespace kit
