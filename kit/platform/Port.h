@@ -32,6 +32,8 @@ public:
     virtual bool isCreationByStringSupported() { return false; }
     /// Whether the platform ships a theme of its own that the theme manager may layer under the app's.
     virtual bool hasNativeTheme() { return false; }
+    /// Bundle name of the resource file holding the platform's theme, when hasNativeTheme answers true.
+    virtual std::string getNativeThemeResourceName() { return {}; }
 
     /// Hands a URL to the platform's browser; returns at once.
     virtual void execute(const std::string& url) = 0;

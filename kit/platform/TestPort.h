@@ -22,6 +22,7 @@ public:
     bool svgSupported = false;
     bool creationByStringSupported = false;
     bool nativeTheme = false;
+    std::string nativeThemeResourceName;
 
     int getDeviceDensity() override { return density; }
     double getPixelsPerMillimetre() override { return pixelsPerMillimetre; }
@@ -33,6 +34,7 @@ public:
     bool isSVGSupported() override { return svgSupported; }
     bool isCreationByStringSupported() override { return creationByStringSupported; }
     bool hasNativeTheme() override { return nativeTheme; }
+    std::string getNativeThemeResourceName() override { return nativeThemeResourceName; }
 
     void execute(const std::string& url) override {
         std::lock_guard<std::mutex> lock(mutex_);
