@@ -1,0 +1,27 @@
+#include "model/radiotypes/CBUK.h"
+
+#include "model/FrequencyText.h"
+
+namespace bandora::radiotypes {
+
+std::string CBUK::toString() const { return "CB UK"; }
+
+std::int32_t CBUK::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+
+double CBUK::getMaxDeviation() const { return MAXDEVIATION; }
+
+std::string CBUK::getFrequency(std::int32_t channel) const {
+    if (channel < 1 || channel > NUMBEROFCHANNELS) return {};
+    return padToWidth(formatReal(roundToDecimals(27.59125 + static_cast<double>(channel) * 0.01, 5)), 8);
+}
+
+std::optional<std::string> CBUK::getRemark(std::int32_t channel) const {
+    switch (channel) {
+        case 9: return "UK: Emergency calling channel";
+        case 14: return "UK: Calling channel";
+        case 19: return "UK: Truckers' channel and secondary calling channel";
+        default: return std::string();
+    }
+}
+
+}  // namespace bandora::radiotypes
