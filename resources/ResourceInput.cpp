@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "resources/IOException.h"
+#include "kit/graphics/IOException.h"
 
 namespace kit {
 

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "kit/graphics/IOException.h"
+#include "resources/IllegalStateException.h"
 #include "resources/ThemeTable.h"
 
 namespace kit {
@@ -164,6 +166,10 @@ private:
     std::unordered_map<std::string, std::int8_t> resourceTypes_;
     std::unordered_map<std::string, Entry> resources_;
     std::unique_ptr<ResourceInput> input_;
+    // What timeline elements hold (weakly) to find images stored after them; it lives as long as this
+    // object, so elements of a timeline that outlives its file show nothing instead of dangling.
+    class ImageLookup;
+    std::shared_ptr<ImageLookup> imageLookup_;
 };
 
 }  // namespace kit

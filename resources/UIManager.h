@@ -76,6 +76,10 @@ public:
     const ThemeTable& getThemeProps() const { return themeProps_; }
     const ThemeTable& getThemeConstants() const { return themeConstants_; }
 
+    /// The theme's reading of an integer text: an optional sign and digits of the radix, within the
+    /// signed 32-bit range (eight hexadecimal digits beginning 8 to f are out of range). Throws
+    /// std::invalid_argument for anything else.
+    static int parseInt(std::string_view text, int radix);
     /// Four integers of a "top,bottom,left,right" text. Throws std::invalid_argument when the text
     /// does not hold four comma-separated decimal integers; parts beyond the fourth are ignored.
     static std::array<int, 4> toIntArray(const std::string& text);
@@ -99,6 +103,7 @@ private:
     Style createStyle(const std::string& id, const std::string& prefix, bool selected);
     Style baseStyle(const std::string& styleId, const std::string& plainId, bool selected);
     std::shared_ptr<Image> backgroundImage(const std::string& styleId, const ThemeValue& value);
+    void installNativeThemeUnder(const ThemeTable& theme);
 
     std::unique_ptr<LookAndFeel> lookAndFeel_;
     std::unordered_map<std::string, Style> styles_;
@@ -110,6 +115,9 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Image>> imageCache_;
     // Style ids whose creation is under way, to cut derive chains that come back to themselves.
     std::unordered_set<std::string> building_;
+    // Set while the platform's theme is being installed, so a native theme asking for itself does not
+    // recurse.
+    bool installingNative_ = false;
 };
 
 }  // namespace kit
