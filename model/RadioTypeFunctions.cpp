@@ -1,5 +1,6 @@
 #include "model/RadioTypeFunctions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -40,8 +41,10 @@ std::array<std::int32_t, 2> RadioTypeFunctions::getMinAndMaxChannelNumber() cons
 }
 
 std::vector<std::int32_t> RadioTypeFunctions::getChannels() const {
-    std::vector<std::int32_t> channels;
-    for (std::int32_t i = 0; i < getNumberOfChannels(); ++i) channels.push_back(i + 1);
+    // A service's channel count never changes, so it is asked once rather than per element.
+    const std::int32_t count = getNumberOfChannels();
+    std::vector<std::int32_t> channels(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::int32_t i = 0; i < count; ++i) channels[static_cast<std::size_t>(i)] = i + 1;
     return channels;
 }
 

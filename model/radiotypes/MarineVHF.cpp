@@ -171,6 +171,24 @@ const Row rows[] = {
      "Commercial. Intership only. Simplex channel 88A uses same frequency (157.425)"},
 };
 
+struct RowTexts {
+    std::string ship;
+    std::string shore;
+};
+
+// The rows' texts, written once on first use: the closest-channel search reads them per query.
+const std::vector<RowTexts>& rowTexts() {
+    static const std::vector<RowTexts> texts = [] {
+        std::vector<RowTexts> list;
+        for (const MarineFrequency& row : MarineVHF::frequencies()) {
+            list.push_back({MarineVHF::formatFrequency(row.getShipFrequency()),
+                            MarineVHF::formatFrequency(row.getShoreFrequency())});
+        }
+        return list;
+    }();
+    return texts;
+}
+
 }  // namespace
 
 const std::vector<MarineFrequency>& MarineVHF::frequencies() {
@@ -226,9 +244,9 @@ FrequencyOutput MarineVHF::getFrequencies(std::int32_t channel, std::int32_t ton
     const MarineFrequency* row = getMarineFrequency(channel);
     std::string toneText = tone == -1 ? std::string() : ToneCodes::getFrequencyString(tone);
     if (row != nullptr) {
-        return FrequencyOutput(formatFrequency(row->getShipFrequency()),
-                               formatFrequency(row->getShoreFrequency()), std::string(),
-                               std::move(toneText), row->getRemarks());
+        const RowTexts& texts = rowTexts()[static_cast<std::size_t>(row - frequencies().data())];
+        return FrequencyOutput(texts.ship, texts.shore, std::string(), std::move(toneText),
+                               row->getRemarks());
     }
     return FrequencyOutput(std::string(), std::string(), std::string(), std::move(toneText));
 }

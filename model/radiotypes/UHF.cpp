@@ -1,8 +1,32 @@
 #include "model/radiotypes/UHF.h"
 
+#include <array>
+
 #include "model/FrequencyText.h"
 
 namespace bandora::radiotypes {
+
+namespace {
+
+std::string computeFrequency(std::int32_t channel) {
+    if (channel >= 61 && channel <= 63) return {};
+    const double base = channel <= 40 ? 476.4 : 475.4125;
+    return padToWidth(formatReal(roundToDecimals(base + static_cast<double>(channel) * 0.025, 4)), 8);
+}
+
+// Computed once on first use: the closest-channel search reads every channel's text per query.
+const std::array<std::string, UHF::NUMBEROFCHANNELS>& frequencyTexts() {
+    static const std::array<std::string, UHF::NUMBEROFCHANNELS> texts = [] {
+        std::array<std::string, UHF::NUMBEROFCHANNELS> list;
+        for (std::int32_t channel = 1; channel <= UHF::NUMBEROFCHANNELS; ++channel) {
+            list[static_cast<std::size_t>(channel) - 1] = computeFrequency(channel);
+        }
+        return list;
+    }();
+    return texts;
+}
+
+}  // namespace
 
 std::string UHF::toString() const { return "UHF"; }
 
@@ -12,9 +36,7 @@ double UHF::getMaxDeviation() const { return MAXDEVIATION; }
 
 std::string UHF::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};
-    if (channel >= 61 && channel <= 63) return {};
-    const double base = channel <= 40 ? 476.4 : 475.4125;
-    return padToWidth(formatReal(roundToDecimals(base + static_cast<double>(channel) * 0.025, 4)), 8);
+    return frequencyTexts()[static_cast<std::size_t>(channel) - 1];
 }
 
 std::optional<std::string> UHF::getRemark(std::int32_t channel) const {

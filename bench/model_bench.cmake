@@ -1,0 +1,1 @@
+bandora_add_benchmark(model_bench LIBS bandora_model)
