@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+/// Result of decoding an image file: ARGB pixels (see Image), or a non-empty error naming the reason.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+    std::string error;
+};
+
+/// Decodes PNG or JPEG bytes, chosen by their signature. Never throws for bad input and never exits:
+/// every decoder failure (corrupt, truncated, too large, unsupported) comes back as the error text.
+DecodedImage decodeImage(const std::uint8_t* data, std::size_t size);
+DecodedImage decodePng(const std::uint8_t* data, std::size_t size);
+DecodedImage decodeJpeg(const std::uint8_t* data, std::size_t size);
+
+/// Limits on untrusted input besides Image::MAX_PIXELS.
+struct DecoderLimits {
+    /// Largest side in pixels.
+    static constexpr std::uint32_t MAX_SIDE = 32768;
+    /// Largest ancillary chunk libpng will buffer (bytes), and how many it keeps.
+    static constexpr std::size_t PNG_CHUNK_MALLOC_MAX = 1u * 1024 * 1024;
+    static constexpr std::uint32_t PNG_CHUNK_CACHE_MAX = 128;
+    /// Most scans a progressive JPEG may have.
+    static constexpr int JPEG_MAX_SCANS = 256;
+    /// Working memory libjpeg may use (bytes).
+    static constexpr long JPEG_MAX_MEMORY = 256L * 1024 * 1024;
+};
+
+}  // namespace kit

@@ -1,0 +1,121 @@
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "kit/graphics/Image.h"
+#include "kit/graphics/ImageDecoder.h"
+
+// libpng reports errors by longjmp. Every function below that calls into libpng sets its own jump
+// point and holds nothing with a destructor, so a longjmp skips only C frames and trivial ones.
+
+namespace kit {
+
+namespace {
+
+struct PngInput {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+    char error[256];
+};
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* input = static_cast<PngInput*>(png_get_error_ptr(png));
+    std::snprintf(input->error, sizeof input->error, "%s", message ? message : "error");
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (length > input->size - input->pos) png_error(png, "truncated data");
+    std::memcpy(out, input->data + input->pos, length);
+    input->pos += length;
+}
+
+bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    png_uint_32 w = 0;
+    png_uint_32 h = 0;
+    int depth = 0;
+    int colorType = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colorType, nullptr, nullptr, nullptr);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "unexpected row layout");
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool readRows(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, info);
+    return true;
+}
+
+struct PngGuard {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngGuard() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
+
+}  // namespace
+
+DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
+    DecodedImage result;
+    PngInput input{data, size, 0, {}};
+    PngGuard guard;
+    guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, pngError, pngWarning);
+    if (guard.png) guard.info = png_create_info_struct(guard.png);
+    if (!guard.png || !guard.info) {
+        result.error = "PNG: out of memory";
+        return result;
+    }
+    png_set_read_fn(guard.png, &input, pngRead);
+    png_set_user_limits(guard.png, DecoderLimits::MAX_SIDE, DecoderLimits::MAX_SIDE);
+    png_set_chunk_cache_max(guard.png, DecoderLimits::PNG_CHUNK_CACHE_MAX);
+    png_set_chunk_malloc_max(guard.png, DecoderLimits::PNG_CHUNK_MALLOC_MAX);
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    if (!readHeader(guard.png, guard.info, &width, &height)) {
+        result.error = std::string("PNG: ") + input.error;
+        return result;
+    }
+    if (static_cast<std::int64_t>(width) * height > Image::MAX_PIXELS) {
+        result.error = "PNG: " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the pixel limit";
+        return result;
+    }
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    if (!readRows(guard.png, guard.info, rows.data())) {
+        result.error = std::string("PNG: ") + input.error;
+        return result;
+    }
+    result.width = static_cast<int>(width);
+    result.height = static_cast<int>(height);
+    result.argb.resize(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < result.argb.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        result.argb[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    return result;
+}
+
+}  // namespace kit
