@@ -17,6 +17,7 @@ namespace kit {
 class Border;
 class Font;
 class Image;
+class ImageSource;
 class ResourceInput;
 
 /// One opened resource file (with its overlays): every entry decoded into an object and kept by id,
@@ -169,7 +170,7 @@ private:
     // What timeline elements hold (weakly) to find images stored after them; it lives as long as this
     // object, so elements of a timeline that outlives its file show nothing instead of dangling.
     class ImageLookup;
-    std::shared_ptr<ImageLookup> imageLookup_;
+    std::shared_ptr<ImageSource> imageLookup_;
 };
 
 }  // namespace kit
