@@ -1,0 +1,56 @@
+#include "kit/platform/UrlLauncher.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <thread>
+
+extern char** environ;
+
+namespace kit {
+
+bool UrlLauncher::isAllowed(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool scheme = head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+    return scheme && std::all_of(url.begin(), url.end(), [](char c) {
+               auto byte = static_cast<unsigned char>(c);
+               return byte > 0x20 && byte < 0x7f;
+           });
+}
+
+bool UrlLauncher::open(const std::string& url) {
+    if (!isAllowed(url)) {
+        std::cerr << "UrlLauncher: refusing to open a URL that is not a plain http or https address\n";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        std::cerr << "UrlLauncher: cannot start xdg-open: " << std::strerror(error) << '\n';
+        return false;
+    }
+    // The browser helper may run for a while; wait for it here rather than on the caller's thread.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace kit

@@ -1,0 +1,30 @@
+#include "kit/services/KitSettings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+
+namespace kit {
+
+std::optional<std::string> KitSettings::text(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+std::int64_t KitSettings::number(const char* name, std::int64_t defaultValue, std::int64_t min, std::int64_t max) {
+    auto value = text(name);
+    if (!value) return defaultValue;
+    std::int64_t parsed = 0;
+    const char* first = value->data();
+    const char* last = first + value->size();
+    auto [end, error] = std::from_chars(first, last, parsed);
+    if (error != std::errc() || end != last || parsed < min || parsed > max) {
+        std::cerr << "Kit settings: " << name << "=\"" << *value << "\" is not a number from " << min << " to "
+                  << max << "; using " << defaultValue << '\n';
+        return defaultValue;
+    }
+    return parsed;
+}
+
+}  // namespace kit

@@ -1,0 +1,288 @@
+#include "kit/services/NetworkManager.h"
+
+#include <curl/curl.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <sstream>
+
+#include "kit/platform/Display.h"
+#include "kit/services/KitSettings.h"
+#include "kit/services/NetworkException.h"
+
+namespace kit {
+
+struct NetworkManager::Settings {
+    long connectTimeoutMs;
+    long timeoutMs;
+    std::size_t maxResponseBytes;
+};
+
+namespace {
+
+constexpr std::int64_t DEFAULT_CONNECT_TIMEOUT_MS = 10000;
+constexpr std::int64_t DEFAULT_TIMEOUT_MS = 30000;
+constexpr std::int64_t DEFAULT_MAX_RESPONSE_BYTES = 1 << 20;
+constexpr long MAX_REDIRECTS = 5;
+
+struct Transfer {
+    std::string body;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
+    std::string reason;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::size_t bytes = size * count;
+    // Checked here because libcurl enforces its own size limit only when the length is announced.
+    if (bytes > transfer->maxBytes - transfer->body.size()) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.substr(0, 5) == "HTTP/") {
+        // "HTTP/1.1 500 Internal Server Error": the reason is what follows the code; each status line
+        // (one per redirect) replaces the previous one.
+        transfer->reason.clear();
+        std::size_t code = line.find(' ');
+        std::size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
+        if (reason != std::string_view::npos) {
+            std::string_view text = line.substr(reason + 1);
+            while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+            transfer->reason.assign(text);
+        }
+    }
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->cancel->load() ? 1 : 0;
+}
+
+bool hasAllowedScheme(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+template <typename Call>
+void callHandler(ConnectionRequest& request, const char* name, Call call) {
+    // A faulty handler must not take the network thread, and every later request, down with it.
+    try {
+        call();
+    } catch (const std::exception& e) {
+        std::cerr << "Network: " << name << " of " << request.getUrl() << " raised: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "Network: " << name << " of " << request.getUrl() << " raised\n";
+    }
+}
+
+}  // namespace
+
+NetworkManager& NetworkManager::getInstance() {
+    static NetworkManager instance;
+    return instance;
+}
+
+NetworkManager::NetworkManager() {
+    // Handlers reach the display (properties, callSerially); making it first means it outlives this
+    // object when statics are torn down at exit, so the shutdown in our destructor still finds it.
+    Display::getInstance();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+NetworkManager::~NetworkManager() {
+    shutdown();
+    curl_global_cleanup();
+}
+
+void NetworkManager::addToQueue(std::shared_ptr<ConnectionRequest> request) {
+    if (!request) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return;
+    queue_.push_back(std::move(request));
+    if (!thread_.joinable()) {
+        cancel_ = false;
+        thread_ = std::thread([this] { run(); });
+    }
+    ready_.notify_one();
+}
+
+void NetworkManager::shutdown() {
+    std::deque<std::shared_ptr<ConnectionRequest>> dropped;
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) return;
+        if (thread_.get_id() == std::this_thread::get_id()) {
+            // Called from a handler: the thread cannot join itself; it ends after the handler returns.
+            stopping_ = true;
+            cancel_ = true;
+            detachedSelf_ = true;
+            thread_.detach();
+            dropped.swap(queue_);
+            return;
+        }
+        stopping_ = true;
+        cancel_ = true;
+        dropped.swap(queue_);
+        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        ready_.notify_all();
+        thread.swap(thread_);
+    }
+    thread.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+}
+
+void NetworkManager::run() {
+    pthread_setname_np(pthread_self(), "Network Thread");
+    Settings settings{
+        static_cast<long>(KitSettings::number(KitSettings::CONNECT_TIMEOUT_MS, DEFAULT_CONNECT_TIMEOUT_MS, 1,
+                                              24 * 3600 * 1000)),
+        static_cast<long>(KitSettings::number(KitSettings::TIMEOUT_MS, DEFAULT_TIMEOUT_MS, 1, 24 * 3600 * 1000)),
+        static_cast<std::size_t>(
+            KitSettings::number(KitSettings::MAX_RESPONSE_BYTES, DEFAULT_MAX_RESPONSE_BYTES, 0, 1 << 30)),
+    };
+    CURLM* multi = curl_multi_init();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        multi_ = multi;
+    }
+    for (;;) {
+        std::shared_ptr<ConnectionRequest> request;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) break;
+            request = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        perform(*request, settings, multi);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (multi_ == multi) multi_ = nullptr;
+        if (detachedSelf_) {
+            detachedSelf_ = false;
+            stopping_ = false;
+        }
+    }
+    curl_multi_cleanup(multi);
+}
+
+void NetworkManager::perform(ConnectionRequest& request, const Settings& settings, void* multiHandle) {
+    // Unconfigured addresses are normal (a fresh install sends nothing): fail before libcurl sees them,
+    // so not even a name lookup happens.
+    if (request.getUrl().empty()) {
+        callHandler(request, "handleException",
+                    [&] { request.handleException(NetworkException("no address to connect to")); });
+        return;
+    }
+    if (!hasAllowedScheme(request.getUrl())) {
+        callHandler(request, "handleException",
+                    [&] { request.handleException(NetworkException("only http and https addresses are allowed")); });
+        return;
+    }
+
+    CURLM* multi = static_cast<CURLM*>(multiHandle);
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        callHandler(request, "handleException",
+                    [&] { request.handleException(NetworkException("cannot start a request")); });
+        return;
+    }
+    Transfer transfer;
+    transfer.maxBytes = settings.maxResponseBytes;
+    transfer.cancel = &cancel_;
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::string url = request.createRequestURL();
+
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxResponseBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    if (request.isPost()) {
+        std::string body = request.getArgumentsString();
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+
+    curl_multi_add_handle(multi, easy);
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    while (!finished && !cancel_) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int pending = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                result = message->data.result;
+                finished = true;
+            }
+        }
+        // Shutdown wakes the poll at once; libcurl shortens the wait to its own next timeout.
+        if (!finished) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    if (cancel_) return;
+
+    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        std::string text = "the reply is larger than " + std::to_string(settings.maxResponseBytes) + " bytes";
+        callHandler(request, "handleException", [&] { request.handleException(NetworkException(text)); });
+    } else if (result != CURLE_OK) {
+        std::string text = errorText[0] ? errorText : curl_easy_strerror(result);
+        callHandler(request, "handleException", [&] { request.handleException(NetworkException(text)); });
+    } else if (status < 200 || status > 299) {
+        callHandler(request, "handleErrorResponseCode",
+                    [&] { request.handleErrorResponseCode(static_cast<int>(status), transfer.reason); });
+    } else {
+        std::istringstream input(std::move(transfer.body));
+        input.exceptions(std::ios::failbit | std::ios::badbit);
+        try {
+            request.readResponse(input);
+        } catch (const std::ios_base::failure&) {
+            callHandler(request, "handleException", [&] {
+                request.handleException(NetworkException("the reply ended before everything expected was read"));
+            });
+        } catch (const std::exception& failure) {
+            callHandler(request, "handleException", [&] { request.handleException(failure); });
+        } catch (...) {
+            callHandler(request, "handleException",
+                        [&] { request.handleException(NetworkException("reading the reply failed")); });
+        }
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,50 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "kit/services/ConnectionRequest.h"
+
+namespace kit {
+
+/// The kit's network queue: one "Network Thread", started at the first request, performs queued
+/// requests one after another and calls their handlers. Every request has a connect timeout and a total
+/// timeout, a bounded reply size, http and https only (redirects to https only) and certificate checks.
+/// Settings (read when the thread starts): BANDORA_NET_CONNECT_TIMEOUT_MS (10000),
+/// BANDORA_NET_TIMEOUT_MS (30000), BANDORA_NET_MAX_RESPONSE_BYTES (1048576).
+class NetworkManager {
+public:
+    static NetworkManager& getInstance();
+
+    /// Queues request behind the ones already queued; returns at once. Ignored while shutting down.
+    void addToQueue(std::shared_ptr<ConnectionRequest> request);
+
+    /// Cancels the request under way (its handlers are not called), drops the queued ones and joins
+    /// the thread. Runs by itself when the process exits; a later addToQueue starts a new thread.
+    void shutdown();
+
+    ~NetworkManager();
+    NetworkManager(const NetworkManager&) = delete;
+    NetworkManager& operator=(const NetworkManager&) = delete;
+
+private:
+    struct Settings;
+
+    NetworkManager();
+    void run();
+    void perform(ConnectionRequest& request, const Settings& settings, void* multiHandle);
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::shared_ptr<ConnectionRequest>> queue_;
+    std::thread thread_;
+    bool stopping_ = false;
+    bool detachedSelf_ = false;
+    std::atomic<bool> cancel_{false};
+    void* multi_ = nullptr;  // the thread's transfer handle, there to be woken on shutdown
+};
+
+}  // namespace kit

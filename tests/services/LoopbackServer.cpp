@@ -1,0 +1,223 @@
+#include "tests/services/LoopbackServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <stdexcept>
+
+namespace servicetest {
+
+namespace {
+
+std::string lower(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Reads the request head and a body of Content-Length bytes; gives up quietly on anything odd.
+HttpRequest readRequest(int fd, int stopFd) {
+    HttpRequest request;
+    std::string data;
+    std::size_t headEnd = std::string::npos;
+    std::size_t bodyLength = 0;
+    for (;;) {
+        if (headEnd != std::string::npos && data.size() >= headEnd + 4 + bodyLength) break;
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        if (::poll(fds, 2, 5000) <= 0 || fds[1].revents) break;
+        char buffer[4096];
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+        if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
+            std::size_t lineEnd = data.find("\r\n");
+            std::string first = data.substr(0, lineEnd);
+            std::size_t s1 = first.find(' ');
+            std::size_t s2 = first.find(' ', s1 + 1);
+            request.method = first.substr(0, s1);
+            request.target = first.substr(s1 + 1, s2 - s1 - 1);
+            std::size_t pos = lineEnd + 2;
+            while (pos < headEnd) {
+                std::size_t end = data.find("\r\n", pos);
+                std::string line = data.substr(pos, end - pos);
+                std::size_t colon = line.find(':');
+                if (colon != std::string::npos) {
+                    std::string value = line.substr(colon + 1);
+                    while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+                    request.headers[lower(line.substr(0, colon))] = value;
+                }
+                pos = end + 2;
+            }
+            if (auto it = request.headers.find("content-length"); it != request.headers.end()) {
+                bodyLength = std::stoul(it->second);
+            }
+        }
+    }
+    if (headEnd != std::string::npos) request.body = data.substr(headEnd + 4, bodyLength);
+    return request;
+}
+
+}  // namespace
+
+bool Connection::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        pollfd fds[2] = {{fd_, POLLOUT, 0}, {stopFd_, POLLIN, 0}};
+        if (::poll(fds, 2, 1000) < 0 || fds[1].revents) return false;
+        if (!(fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) continue;
+        ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool Connection::waitForEnd(std::chrono::milliseconds timeout) {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+    int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+    if (ready <= 0) return false;
+    if (fds[1].revents) return true;
+    char buffer[512];
+    return ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
+}
+
+LoopbackServer::LoopbackServer(Behaviour behaviour) : behaviour_(std::move(behaviour)) {
+    if (::pipe(stopPipe_) != 0) throw std::runtime_error("pipe");
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd_, 16) != 0 ||
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        throw std::runtime_error("cannot listen on 127.0.0.1");
+    }
+    port_ = ntohs(address.sin_port);
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+    char stop = 's';
+    (void)!::write(stopPipe_[1], &stop, 1);
+    acceptThread_.join();
+    for (auto& worker : workers_) worker.join();
+    ::close(listenFd_);
+    ::close(stopPipe_[0]);
+    ::close(stopPipe_[1]);
+}
+
+std::string LoopbackServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+int LoopbackServer::connectionCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connections_;
+}
+
+int LoopbackServer::openConnections() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+}
+
+std::vector<HttpRequest> LoopbackServer::requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+bool LoopbackServer::waitForConnections(int n) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return connections_ >= n; });
+}
+
+int LoopbackServer::closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+void LoopbackServer::acceptLoop() {
+    for (;;) {
+        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[1].revents) return;
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++connections_;
+        ++open_;
+        changed_.notify_all();
+        workers_.emplace_back([this, fd] { serve(fd); });
+    }
+}
+
+void LoopbackServer::serve(int fd) {
+    HttpRequest request = readRequest(fd, stopPipe_[0]);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!request.method.empty()) requests_.push_back(request);
+        changed_.notify_all();
+    }
+    Connection connection(fd, stopPipe_[0]);
+    behaviour_(connection, request);
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+    std::lock_guard<std::mutex> lock(mutex_);
+    --open_;
+    changed_.notify_all();
+}
+
+LoopbackServer::Behaviour LoopbackServer::reply(int status, const std::string& reason, const std::string& body,
+                                                const std::string& extraHeaders) {
+    return [=](Connection& connection, const HttpRequest&) {
+        connection.send("HTTP/1.1 " + std::to_string(status) + ' ' + reason + "\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body);
+    };
+}
+
+LoopbackServer::Behaviour LoopbackServer::raw(const std::string& bytes) {
+    return [=](Connection& connection, const HttpRequest&) { connection.send(bytes); };
+}
+
+LoopbackServer::Behaviour LoopbackServer::endless() {
+    return [](Connection& connection, const HttpRequest&) {
+        if (!connection.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+        std::string chunk(64 * 1024, 'x');
+        while (connection.send(chunk)) {
+        }
+    };
+}
+
+LoopbackServer::Behaviour LoopbackServer::silent() {
+    return [](Connection& connection, const HttpRequest&) {
+        while (!connection.waitForEnd(std::chrono::milliseconds(1000))) {
+        }
+    };
+}
+
+LoopbackServer::Behaviour LoopbackServer::drip() {
+    return [](Connection& connection, const HttpRequest&) {
+        if (!connection.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n")) return;
+        for (int i = 0; i < 1000; ++i) {
+            if (!connection.send("z") || connection.waitForEnd(std::chrono::milliseconds(1000))) return;
+        }
+    };
+}
+
+}  // namespace servicetest

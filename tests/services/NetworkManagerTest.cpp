@@ -1,0 +1,320 @@
+#include "kit/services/NetworkManager.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+
+#include "kit/platform/Display.h"
+#include "kit/services/Preferences.h"
+#include "tests/services/LoopbackServer.h"
+#include "tests/services/RecordingRequest.h"
+#include "tests/support/TestSupport.h"
+
+using servicetest::LoopbackServer;
+using servicetest::RecordingRequest;
+using Outcome = RecordingRequest::Outcome;
+
+extern char** environ;
+
+namespace {
+
+const testsupport::TempDir& preferencesDir() {
+    static testsupport::TempDir dir;
+    return dir;
+}
+
+class NetworkManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("BANDORA_PREFS_DIR", preferencesDir().path().c_str(), 1);
+        ::setenv("BANDORA_NET_CONNECT_TIMEOUT_MS", "1000", 1);
+        ::setenv("BANDORA_NET_TIMEOUT_MS", "1500", 1);
+        ::setenv("BANDORA_NET_MAX_RESPONSE_BYTES", "65536", 1);
+    }
+    // The settings are read when the network thread starts; stopping it lets the next test's apply.
+    void TearDown() override { kit::NetworkManager::getInstance().shutdown(); }
+
+    static std::shared_ptr<RecordingRequest> queue(const std::string& url, const std::string& key = "DeviceId__$") {
+        auto request = std::make_shared<RecordingRequest>(key);
+        request->setPost(false);
+        request->setFailSilently(true);
+        request->setUrl(url);
+        kit::NetworkManager::getInstance().addToQueue(request);
+        return request;
+    }
+};
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out.push_back(static_cast<char>(v));
+    return out;
+}
+
+}  // namespace
+
+TEST(ConnectionRequest, ListsEncodedArgumentsInTheOrderAdded) {
+    kit::ConnectionRequest request;
+    request.setUrl("https://register.example/registerDeviceServlet");
+    request.addArgument("a", "Bandora Free");
+    request.addArgument("b", "f3a07c2e-1d9b-47e5-8c2f-0e5b9d7a13c4");
+    request.addArgument("by", "dev+radio@bandora.example");
+    request.addArgument("p", "com.bandora.free");
+    request.addArgument("v", "1.7");
+    request.addArgument("pl", "linux");
+    request.addArgument("u", "");
+    EXPECT_EQ(request.createRequestURL(),
+              "https://register.example/registerDeviceServlet?a=Bandora%20Free&b=f3a07c2e-1d9b-47e5-8c2f-"
+              "0e5b9d7a13c4&by=dev%2Bradio%40bandora.example&p=com.bandora.free&v=1.7&pl=linux&u=");
+
+    struct Case {
+        std::string url;
+        std::vector<std::pair<std::string, std::string>> arguments;
+        bool post;
+        std::string expectedUrl;
+        std::string expectedArguments;
+    };
+    const Case cases[] = {
+        {"http://h/q?x=1", {{"y", "2"}}, false, "http://h/q?x=1&y=2", "y=2"},
+        {"http://h/p#frag", {{"y", "2"}}, false, "http://h/p?y=2", "y=2"},
+        {"http://h/p", {}, false, "http://h/p", ""},
+        {"http://h/p", {{"a", "1"}, {"b", "2"}, {"a", "3"}}, false, "http://h/p?a=3&b=2", "a=3&b=2"},
+        {"http://h/p", {{"a&b=c", "100%"}, {"\xC3\xBC", "x\ny"}}, true, "http://h/p", "a%26b%3Dc=100%25&%C3%BC=x%0Ay"},
+        {"http://h/p", {{"k", "-._~ /?"}}, false, "http://h/p?k=-._~%20%2F%3F", "k=-._~%20%2F%3F"},
+    };
+    for (const auto& c : cases) {
+        kit::ConnectionRequest r;
+        r.setUrl(c.url);
+        r.setPost(c.post);
+        for (const auto& [name, value] : c.arguments) r.addArgument(name, value);
+        EXPECT_EQ(r.createRequestURL(), c.expectedUrl) << c.url;
+        EXPECT_EQ(r.getArgumentsString(), c.expectedArguments) << c.url;
+    }
+}
+
+TEST_F(NetworkManagerTest, SendsGetAndPostAsBuilt) {
+    LoopbackServer server(LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 0, 0, 0, 1, 0x2C})));
+    auto get = std::make_shared<RecordingRequest>("shape.get");
+    get->setFailSilently(true);
+    get->setUrl(server.url("/registerDeviceServlet"));
+    get->addArgument("a", "Bandora Free");
+    get->addArgument("u", "");
+    auto post = std::make_shared<RecordingRequest>("shape.post");
+    post->setPost(true);
+    post->setFailSilently(true);
+    post->setUrl(server.url("/collect"));
+    post->addArgument("v", "1");
+    post->addArgument("cd", "Type: PMR");
+    kit::NetworkManager::getInstance().addToQueue(get);
+    kit::NetworkManager::getInstance().addToQueue(post);
+    ASSERT_EQ(get->waitForOutcome(), Outcome::Read);
+    ASSERT_EQ(post->waitForOutcome(), Outcome::Read);
+
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/registerDeviceServlet?a=Bandora%20Free&u=");
+    EXPECT_EQ(requests[0].body, "");
+    EXPECT_EQ(requests[1].method, "POST");
+    EXPECT_EQ(requests[1].target, "/collect");
+    EXPECT_EQ(requests[1].headers["content-type"], "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[1].body, "v=1&cd=Type%3A%20PMR");
+}
+
+// Each reply or fault is handed to exactly one handler; only a complete 8-byte reply stores a value, and
+// a silent request prints nothing.
+TEST_F(NetworkManagerTest, FaultTable) {
+    struct Case {
+        std::string name;
+        LoopbackServer::Behaviour behaviour;
+        Outcome outcome;
+        std::optional<std::int64_t> stored;
+        std::string message;  // part of the failure's text, or the reason of an error status
+        std::string url = "";  // when set, used instead of the server's address
+    };
+    std::string redirect = "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" +
+                           std::to_string(LoopbackServer::closedPort()) + "/x\r\nContent-Length: 0\r\n\r\n";
+    const std::vector<Case> cases = {
+        {"eight bytes", LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 0, 0, 0, 1, 0x2C})), Outcome::Read, 300, ""},
+        {"twelve bytes", LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 0, 0, 0, 1, 0x2D, 9, 9, 9, 9})),
+         Outcome::Read, 301, ""},
+        {"top bit set", LoopbackServer::reply(200, "OK", bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE})),
+         Outcome::Read, -2, ""},
+        {"five bytes", LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 1, 0x2C})), Outcome::Exception, {}, "ended before"},
+        {"empty body", LoopbackServer::reply(200, "OK", ""), Outcome::Exception, {}, "ended before"},
+        {"HTTP 500", LoopbackServer::reply(500, "Internal Server Error", "12345678"), Outcome::ErrorCode, {}, "Internal Server Error"},
+        {"HTTP 404", LoopbackServer::reply(404, "Not Found", ""), Outcome::ErrorCode, {}, "Not Found"},
+        {"garbage", LoopbackServer::raw(bytes({0, 0xFF, 'g', 'a', 'r', 'b', '\r', '\n', '\r', '\n'})),
+         Outcome::Exception, {}, "HTTP/0.9"},
+        {"closed after accept", LoopbackServer::raw(""), Outcome::Exception, {}, "Empty reply"},
+        {"endless stream", LoopbackServer::endless(), Outcome::Exception, {}, "larger than 65536"},
+        {"announced too large", LoopbackServer::reply(200, "OK", std::string(70000, 'x')), Outcome::Exception, {}, "larger than 65536"},
+        {"never answers", LoopbackServer::silent(), Outcome::Exception, {}, "timed out"},
+        {"one byte a second", LoopbackServer::drip(), Outcome::Exception, {}, "timed out"},
+        {"redirect to http", LoopbackServer::raw(redirect), Outcome::Exception, {}, "\"http\" not supported"},
+        {"closed port", LoopbackServer::silent(), Outcome::Exception, {}, "Couldn't connect",
+         "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/r"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.behaviour);
+        std::string key = "id." + std::to_string(i);
+        testing::internal::CaptureStderr();
+        auto request = queue(c.url.empty() ? server.url("/registerDeviceServlet") : c.url, key);
+        Outcome outcome = request->waitForOutcome();
+        std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(outcome, c.outcome) << request->message();
+        EXPECT_EQ(printed, "");
+        EXPECT_EQ(kit::Preferences::has(key), c.stored.has_value());
+        if (c.stored) {
+            EXPECT_EQ(kit::Preferences::get(key, 0), *c.stored);
+        }
+        EXPECT_NE(request->message().find(c.message), std::string::npos) << request->message();
+        if (c.outcome == Outcome::ErrorCode) {
+            EXPECT_EQ(request->code(), c.name == "HTTP 500" ? 500 : 404);
+        }
+    }
+}
+
+TEST_F(NetworkManagerTest, AddressesThatMustNotBeContactedFailAtOnce) {
+    LoopbackServer server(LoopbackServer::reply(200, "OK", "12345678"));
+    std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    const std::vector<std::string> urls = {"", "ftp://" + hostPort + "/x", "file:///etc/passwd",
+                                           "gopher://" + hostPort, "//" + hostPort + "/x", hostPort + "/x"};
+    for (const auto& url : urls) {
+        SCOPED_TRACE(url);
+        auto request = queue(url, "never");
+        EXPECT_EQ(request->waitForOutcome(), Outcome::Exception);
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_FALSE(kit::Preferences::has("never"));
+}
+
+TEST_F(NetworkManagerTest, RunsRequestsOneAfterAnother) {
+    // The first reply is held back; a second connection arriving meanwhile would show in openConnections.
+    std::atomic<int> served{0};
+    LoopbackServer* serverPointer = nullptr;
+    std::atomic<int> mostOpen{0};
+    LoopbackServer server([&](servicetest::Connection& connection, const servicetest::HttpRequest&) {
+        if (served++ == 0) connection.waitForEnd(std::chrono::milliseconds(300));
+        mostOpen = std::max(mostOpen.load(), serverPointer->openConnections());
+        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\n12345678");
+    });
+    serverPointer = &server;
+    auto first = queue(server.url("/1"), "first");
+    auto second = queue(server.url("/2"), "second");
+    ASSERT_EQ(second->waitForOutcome(), Outcome::Read);
+    EXPECT_EQ(first->outcome(), Outcome::Read);
+    EXPECT_EQ(mostOpen.load(), 1);
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, "/1");
+    EXPECT_EQ(requests[1].target, "/2");
+}
+
+TEST_F(NetworkManagerTest, FaultyHandlerDoesNotStopTheQueue) {
+    class Throwing : public kit::ConnectionRequest {
+    protected:
+        void readResponse(std::istream&) override { throw std::runtime_error("bad reply"); }
+        void handleException(const std::exception& failure) override {
+            throw std::runtime_error(std::string("again: ") + failure.what());
+        }
+    };
+    LoopbackServer server(LoopbackServer::reply(200, "OK", "12345678"));
+    auto throwing = std::make_shared<Throwing>();
+    throwing->setUrl(server.url("/t"));
+    testing::internal::CaptureStderr();
+    kit::NetworkManager::getInstance().addToQueue(throwing);
+    auto after = queue(server.url("/after"), "after");
+    EXPECT_EQ(after->waitForOutcome(), Outcome::Read);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("again: bad reply"), std::string::npos);
+}
+
+TEST_F(NetworkManagerTest, HangingRequestLeavesTheEventThreadFree) {
+    ::setenv("BANDORA_NET_TIMEOUT_MS", "60000", 1);
+    LoopbackServer server(LoopbackServer::silent());
+    auto request = queue(server.url("/hang"));
+    ASSERT_TRUE(server.waitForConnections(1));
+
+    std::atomic<bool> ran{false};
+    kit::Display::getInstance().callSerially([&] { ran = true; });
+    std::thread edt([&] {
+        auto& queue = kit::Display::getInstance().getSerialQueue();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ran && std::chrono::steady_clock::now() < deadline) {
+            if (auto task = queue.take()) {
+                (*task)();
+            } else {
+                queue.waitForWork(std::chrono::milliseconds(50));
+            }
+        }
+    });
+    edt.join();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(request->outcome(), Outcome::None);
+    EXPECT_EQ(server.openConnections(), 1);
+}
+
+TEST_F(NetworkManagerTest, ShutdownCancelsAHangingRequest) {
+    ::setenv("BANDORA_NET_CONNECT_TIMEOUT_MS", "60000", 1);
+    ::setenv("BANDORA_NET_TIMEOUT_MS", "60000", 1);
+    LoopbackServer server(LoopbackServer::silent());
+    auto request = queue(server.url("/hang"));
+    auto queued = queue(server.url("/never"));
+    ASSERT_TRUE(server.waitForConnections(1));
+
+    auto start = std::chrono::steady_clock::now();
+    kit::NetworkManager::getInstance().shutdown();
+    // Far below the 60 s timeout: the request was cancelled, not waited for.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(request->outcome(), Outcome::None);
+    EXPECT_EQ(queued->outcome(), Outcome::None);
+    EXPECT_EQ(server.connectionCount(), 1);
+    // A request queued afterwards runs on a fresh thread.
+    LoopbackServer answering(LoopbackServer::reply(200, "OK", "12345678"));
+    EXPECT_EQ(queue(answering.url("/later"), "later")->waitForOutcome(), Outcome::Read);
+}
+
+TEST_F(NetworkManagerTest, ProcessExitCancelsAHangingRequest) {
+    ::setenv("BANDORA_NET_CONNECT_TIMEOUT_MS", "60000", 1);
+    ::setenv("BANDORA_NET_TIMEOUT_MS", "60000", 1);
+    LoopbackServer server(LoopbackServer::silent());
+    int toChild[2];
+    int fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, toChild[1]);
+    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    std::string program = NETWORK_QUIT_HELPER;
+    std::string url = server.url("/hang");
+    char* argv[] = {program.data(), url.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+
+    ASSERT_TRUE(server.waitForConnections(1));
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    ::close(toChild[1]);
+    std::string printed;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fromChild[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, n);
+    ::close(fromChild[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(printed, "");
+}

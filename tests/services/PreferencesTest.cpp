@@ -1,0 +1,305 @@
+#include "kit/services/Preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "kit/services/PreferencesFile.h"
+#include "tests/support/TestSupport.h"
+
+using kit::Preferences;
+using kit::PreferencesFile;
+
+namespace {
+
+std::vector<std::string> listDirectory(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    auto bytes = testsupport::readFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Each test case runs in a process of its own, so the table is first read from the directory set here.
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("BANDORA_PREFS_DIR", dir_.path().c_str(), 1); }
+    std::filesystem::path file() const { return dir_.path() / PreferencesFile::FILE_NAME; }
+    testsupport::TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, StoresEveryTypeAndWritesAtEverySet) {
+    EXPECT_TRUE(Preferences::get("kit_first_time_req", true));
+    EXPECT_EQ(Preferences::get("DeviceId__$", 7), 7);
+    EXPECT_EQ(Preferences::get("name", "none"), "none");
+    EXPECT_FALSE(std::filesystem::exists(file()));
+
+    Preferences::set("kit_first_time_req", false);
+    EXPECT_FALSE(PreferencesFile(dir_.path()).load().table.empty());
+    Preferences::set("DeviceId__$", std::int64_t{-9223372036854775807 - 1});
+    Preferences::set("big", std::int64_t{9223372036854775807});
+    const std::string awkward = std::string("a b\n%20\t\"=\xC3\xBC\0end", 16);
+    Preferences::set("text", awkward);
+    Preferences::set("empty", "");
+    Preferences::set(" key with spaces\n", 1);
+
+    EXPECT_FALSE(Preferences::get("kit_first_time_req", true));
+    EXPECT_EQ(Preferences::get("DeviceId__$", 0), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(Preferences::get("text", ""), awkward);
+    EXPECT_TRUE(Preferences::has("empty"));
+    EXPECT_FALSE(Preferences::has("absent"));
+    // Asking with another type than the stored one gives the default.
+    EXPECT_TRUE(Preferences::get("DeviceId__$", true));
+    EXPECT_EQ(Preferences::get("text", 5), 5);
+    // A value of another type replaces the old one.
+    Preferences::set("big", "now text");
+    EXPECT_EQ(Preferences::get("big", 0), 0);
+
+    // What another process would read back.
+    auto loaded = PreferencesFile(dir_.path()).load();
+    ASSERT_EQ(loaded.problem, "");
+    PreferencesFile::Table expected{
+        {"kit_first_time_req", false},
+        {"DeviceId__$", std::numeric_limits<std::int64_t>::min()},
+        {"big", std::string("now text")},
+        {"text", awkward},
+        {"empty", std::string()},
+        {" key with spaces\n", std::int64_t{1}},
+    };
+    EXPECT_EQ(loaded.table, expected);
+    EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"preferences"});
+}
+
+TEST(PreferencesDirectory, FollowsTheSettingThenXdgThenHome) {
+    struct Case {
+        const char* prefsDir;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/custom/dir", "/xdg", "/home/u", "/custom/dir"},
+        {nullptr, "/xdg", "/home/u", "/xdg/bandora-free"},
+        {"", "/xdg", "/home/u", "/xdg/bandora-free"},
+        {nullptr, "relative/xdg", "/home/u", "/home/u/.config/bandora-free"},
+        {nullptr, "", "/home/u", "/home/u/.config/bandora-free"},
+        {nullptr, nullptr, "/home/u", "/home/u/.config/bandora-free"},
+    };
+    for (const auto& c : cases) {
+        auto put = [](const char* name, const char* value) {
+            value ? ::setenv(name, value, 1) : ::unsetenv(name);
+        };
+        put("BANDORA_PREFS_DIR", c.prefsDir);
+        put("XDG_CONFIG_HOME", c.xdg);
+        put("HOME", c.home);
+        auto dir = Preferences::getDirectory();
+        ASSERT_TRUE(dir);
+        EXPECT_EQ(dir->string(), c.expected);
+    }
+}
+
+TEST(PreferencesFile, DamagedTextIsRefusedWithItsReason) {
+    PreferencesFile::Table table{{"a", true}, {"n", std::int64_t{-42}}, {"s", std::string("x y")}};
+    const std::string good = PreferencesFile::serialize(table);
+    EXPECT_EQ(good, "bandora-preferences 1\nb a 1\nl n -42\ns s x%20y\nend 3\n");
+    EXPECT_EQ(PreferencesFile::parse(good), table);
+
+    // Every truncation of a good file is noticed.
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        EXPECT_THROW(PreferencesFile::parse(good.substr(0, length)), PreferencesFile::Damaged) << length;
+    }
+    const std::pair<std::string, std::string> garbled[] = {
+        {"bandora-preferences 2\nend 0\n", "unknown header"},
+        {"bandora-preferences 1\nend 1\n", "entry count"},
+        {"bandora-preferences 1\nb a 1\nend 0\n", "entry count"},
+        {"bandora-preferences 1\nend x\n", "end line"},
+        {"bandora-preferences 1\nb a 1\n", "end line"},
+        {"bandora-preferences 1\nx a 1\nend 1\n", "unknown entry type on line 2"},
+        {"bandora-preferences 1\nb a 2\nend 1\n", "bad boolean on line 2"},
+        {"bandora-preferences 1\nl a 12x\nend 1\n", "bad number on line 2"},
+        {"bandora-preferences 1\nl a 9223372036854775808\nend 1\n", "bad number"},
+        {"bandora-preferences 1\nl a \nend 1\n", "bad number"},
+        {"bandora-preferences 1\ns a %G1\nend 1\n", "bad escape on line 2"},
+        {"bandora-preferences 1\ns a %4\nend 1\n", "bad escape"},
+        {"bandora-preferences 1\ns a x\ty\nend 1\n", "stray byte on line 2"},
+        {"bandora-preferences 1\ns a x y\nend 1\n", "malformed entry on line 2"},
+        {"bandora-preferences 1\nsa x\nend 1\n", "malformed entry"},
+        {"bandora-preferences 1\nb a 1\nb a 0\nend 2\n", "repeated key on line 3"},
+        {"bandora-preferences 1\nend 0\nend 0\n", "entry count"},
+        {std::string("\x89PNG\r\n\x1a\n\0\0", 10), "end with a complete line"},
+    };
+    for (const auto& [text, reason] : garbled) {
+        try {
+            PreferencesFile::parse(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const PreferencesFile::Damaged& damaged) {
+            EXPECT_NE(std::string(damaged.what()).find(reason), std::string::npos) << damaged.what();
+        }
+    }
+}
+
+TEST_F(PreferencesTest, DamagedFileReadsAsEmptyWithOneWarningAndIsKept) {
+    const std::string damaged = "bandora-preferences 1\nb kit_first_time_req 0\nl DeviceId__$ 30";
+    writeFile(file(), damaged);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Preferences::get("kit_first_time_req", true));
+    EXPECT_EQ(Preferences::get("DeviceId__$", 0), 0);
+    std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+    EXPECT_NE(warning.find("damaged"), std::string::npos) << warning;
+    EXPECT_EQ(readFile(dir_.path() / "preferences.damaged"), damaged);
+
+    Preferences::set("kit_first_time_req", false);
+    EXPECT_EQ(PreferencesFile(dir_.path()).load().table,
+              (PreferencesFile::Table{{"kit_first_time_req", false}}));
+}
+
+TEST_F(PreferencesTest, EmptyFileReadsAsEmpty) {
+    writeFile(file(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Preferences::has("anything"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("empty"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, OversizedFileIsNotRead) {
+    {
+        std::ofstream out(file(), std::ios::binary);
+        out << "bandora-preferences 1\n";
+        out << std::string(PreferencesFile::MAX_FILE_BYTES, 'x');
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Preferences::has("x"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("larger than"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, StaleTemporariesAreRemovedAtStart) {
+    // A process that has exited: its pid is free (and would have to be reused within this test to count
+    // as alive).
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string stale = "preferences.tmp." + std::to_string(dead) + ".AbC123";
+    const std::string live = "preferences.tmp." + std::to_string(::getppid()) + ".XyZ789";
+    const std::string own = "preferences.tmp." + std::to_string(::getpid()) + ".Own000";
+    for (const auto& name : {stale, live, own, std::string("unrelated.tmp.1.x")}) writeFile(dir_.path() / name, "x");
+    writeFile(file(), PreferencesFile::serialize({{"kept", true}}));
+
+    EXPECT_TRUE(Preferences::get("kept", false));
+    auto names = listDirectory(dir_.path());
+    std::vector<std::string> expected{"preferences", live, "unrelated.tmp.1.x"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(PreferencesTest, FailedWriteKeepsTheOldFile) {
+    Preferences::set("value", "old");
+    const std::string before = readFile(file());
+
+    // A file size limit makes the write of the temporary fail part way, even for root.
+    rlimit original{};
+    ::getrlimit(RLIMIT_FSIZE, &original);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = original;
+    tight.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    testing::internal::CaptureStderr();
+    Preferences::set("value", std::string(5000, 'n'));
+    std::string warning = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_NE(warning.find("previous file is kept"), std::string::npos) << warning;
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"preferences"});
+    // The process goes on with the value it was given.
+    EXPECT_EQ(Preferences::get("value", ""), std::string(5000, 'n'));
+}
+
+namespace {
+
+std::string crashValue(std::int64_t round) {
+    // Large enough that a kill often lands inside a write; the two alternating shapes differ in length.
+    return std::string(40000 + (round % 2) * 7000, static_cast<char>('a' + round % 2)) + ':' +
+           std::to_string(round);
+}
+
+// Child: continues from the number in the file, writing the next values for ever and reporting each
+// completed set on the pipe.
+[[noreturn]] void writeForever(int report) {
+    std::int64_t round = Preferences::get("round", 0);
+    for (;;) {
+        ++round;
+        Preferences::set("value", crashValue(round));
+        Preferences::set("round", round);
+        (void)!::write(report, &round, sizeof round);
+    }
+}
+
+}  // namespace
+
+TEST_F(PreferencesTest, KillAtRandomMomentsLeavesTheOldOrTheNewValue) {
+    PreferencesFile prefsFile(dir_.path());
+    ASSERT_EQ(prefsFile.save({{"fixed", std::string("untouched")}, {"round", std::int64_t{0}},
+                              {"value", crashValue(0)}}),
+              "");
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+
+    std::int64_t lastKnown = 0;
+    for (int kill = 0; kill < 30; ++kill) {
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            writeForever(report[1]);
+        }
+        ::close(report[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        std::int64_t completed = lastKnown;
+        for (std::int64_t r; ::read(report[0], &r, sizeof r) == sizeof r;) completed = r;
+        ::close(report[0]);
+
+        // The child sets "value" then "round": the file holds the state after the last completed pair,
+        // or one set further (killed after a rename but before its report).
+        auto loaded = prefsFile.load();
+        ASSERT_EQ(loaded.problem, "") << "after kill " << kill;
+        auto round = std::get<std::int64_t>(loaded.table.at("round"));
+        auto value = std::get<std::string>(loaded.table.at("value"));
+        EXPECT_EQ(std::get<std::string>(loaded.table.at("fixed")), "untouched");
+        EXPECT_TRUE(round == completed || round == completed + 1) << round << " after " << completed;
+        EXPECT_TRUE(value == crashValue(round) || value == crashValue(round + 1)) << "kill " << kill;
+        EXPECT_EQ(loaded.table.size(), 3u);
+        lastKnown = round;
+    }
+    // The next start clears what the kills left behind.
+    pid_t reader = ::fork();
+    if (reader == 0) ::_exit(Preferences::get("fixed", "") == "untouched" ? 0 : 1);
+    int status = 0;
+    ::waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"preferences"});
+}
