@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <random>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -120,6 +122,30 @@ TEST(ParseReal, AcceptsTheGrammar) {
     for (const auto& c : cases) {
         const double parsed = parseReal(c.text);
         EXPECT_TRUE(sameDouble(parsed, c.value)) << '"' << c.text << "\" gave " << parsed;
+    }
+}
+
+// glibc's strtod is correctly rounded too; in the C locale it must agree on every text of the
+// grammar, including overflow and underflow with their signs.
+TEST(ParseReal, AgreesWithStrtodOnRandomTexts) {
+    std::mt19937_64 random(20261213);
+    const auto pick = [&random](std::uint64_t n) { return random() % n; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        if (pick(2) != 0) text += pick(2) != 0 ? '-' : '+';
+        const std::uint64_t digits = 1 + pick(25);
+        const std::uint64_t point = pick(digits + 2);
+        for (std::uint64_t i = 0; i < digits; ++i) {
+            if (i == point) text += '.';
+            text += static_cast<char>('0' + (pick(3) == 0 ? 0 : pick(10)));
+        }
+        if (pick(2) != 0) {
+            text += pick(2) != 0 ? 'e' : 'E';
+            if (pick(2) != 0) text += pick(2) != 0 ? '-' : '+';
+            text += std::to_string(pick(3) == 0 ? pick(400) : pick(30));
+        }
+        const double expected = std::strtod(text.c_str(), nullptr);
+        ASSERT_TRUE(sameDouble(parseReal(text), expected)) << text;
     }
 }
 
