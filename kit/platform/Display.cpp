@@ -12,6 +12,72 @@ Display& Display::getInstance() {
     return instance;
 }
 
+Display::~Display() {
+    // The EDT may still be running code that reaches this object; it must end before the members go.
+    std::shared_ptr<EventDispatch> dispatch;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dispatch = dispatch_;
+    }
+    if (dispatch) dispatch->stop();
+}
+
+void Display::init(std::shared_ptr<Lifecycle> lifecycle) {
+    std::shared_ptr<EventDispatch> dispatch;
+    std::shared_ptr<Port> port;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!port_) throw std::logic_error("Display::init: no port installed");
+        if (!dispatch_) throw std::logic_error("Display::init: no event dispatch installed");
+        lifecycle_ = lifecycle;
+        dispatch = dispatch_;
+        port = port_;
+    }
+    dispatch->start();
+    port->startApplication([this, lifecycle] {
+        if (auto runnable = std::dynamic_pointer_cast<Runnable>(lifecycle)) {
+            callSerially([runnable] { runnable->run(); });
+        }
+    });
+}
+
+std::shared_ptr<Lifecycle> Display::getLifecycle() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lifecycle_;
+}
+
+void Display::setEventDispatch(std::shared_ptr<EventDispatch> dispatch) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dispatch_ = std::move(dispatch);
+}
+
+std::shared_ptr<EventDispatch> Display::getEventDispatch() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dispatch_;
+}
+
+bool Display::isEdt() const {
+    auto dispatch = getEventDispatch();
+    return dispatch && dispatch->isEdtThread();
+}
+
+std::shared_ptr<Form> Display::getCurrent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return current_;
+}
+
+void Display::setCurrent(std::shared_ptr<Form> form) {
+    std::shared_ptr<Form> previous;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        previous = std::move(current_);
+        current_ = std::move(form);
+    }
+    // previous may be the last owner; it is released here, outside the lock.
+}
+
+std::int64_t Display::currentTimeMillis() const { return getPort().currentTimeMillis(); }
+
 void Display::setPort(std::shared_ptr<Port> port) {
     std::lock_guard<std::mutex> lock(mutex_);
     port_ = std::move(port);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/platform/EventDispatch.h"
+#include "kit/platform/Lifecycle.h"
 #include "kit/platform/Port.h"
 #include "kit/platform/SerialQueue.h"
 #include "kit/platform/SoftReference.h"
@@ -38,6 +40,31 @@ public:
     static constexpr int DENSITY_4K = 80;
 
     static Display& getInstance();
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// Starts the application on the installed port: keeps the lifecycle for the port's callbacks,
+    /// starts the EDT and hands the calling thread to the port's application loop (which a windowed
+    /// port never leaves). When launching has finished, a lifecycle that is also a Runnable is queued
+    /// with callSerially. Throws std::logic_error without a port or an event dispatch.
+    void init(std::shared_ptr<Lifecycle> lifecycle);
+    /// The lifecycle given to init, or null; ports deliver the platform's callbacks to it.
+    std::shared_ptr<Lifecycle> getLifecycle() const;
+
+    /// Installs the event loop that runs on the EDT (a port does this before init).
+    void setEventDispatch(std::shared_ptr<EventDispatch> dispatch);
+    std::shared_ptr<EventDispatch> getEventDispatch() const;
+    /// Whether the calling thread is the EDT; safe from any thread.
+    bool isEdt() const;
+
+    /// The form being shown (a dialog while one is open), or null; safe from any thread.
+    std::shared_ptr<Form> getCurrent() const;
+    /// Called by the UI layer when a form or dialog is shown.
+    void setCurrent(std::shared_ptr<Form> form);
+
+    /// The port's clock in milliseconds.
+    std::int64_t currentTimeMillis() const;
 
     /// Installs the platform; the previous one, if any, is released.
     void setPort(std::shared_ptr<Port> port);
@@ -73,7 +100,8 @@ public:
     void installNativeTheme();
     void setNativeThemeInstaller(NativeThemeInstaller* installer);
 
-    /// Queues a task for the event dispatch thread; safe from any thread.
+    /// Queues a task for the EDT; safe from any thread. Tasks run one at a time in the order queued,
+    /// after the event being handled, also from the loop of a modal dialog.
     void callSerially(std::function<void()> task);
     SerialQueue& getSerialQueue() { return serialQueue_; }
 
@@ -89,6 +117,9 @@ private:
     std::vector<std::weak_ptr<SoftReference>> softRefs_;
     NativeThemeInstaller* nativeThemeInstaller_ = nullptr;
     SerialQueue serialQueue_;
+    std::shared_ptr<Lifecycle> lifecycle_;
+    std::shared_ptr<EventDispatch> dispatch_;
+    std::shared_ptr<Form> current_;
 };
 
 }  // namespace kit

@@ -1,4 +1,7 @@
 #pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -37,6 +40,19 @@ public:
 
     /// Hands a URL to the platform's browser; returns at once.
     virtual void execute(const std::string& url) = 0;
+
+    /// The kit's clock in milliseconds; animations and tab slides run on it. Ports under test
+    /// replace it with a clock the test advances.
+    virtual std::int64_t currentTimeMillis() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    /// Runs the platform's application loop on the calling (main) thread and calls launched once the
+    /// platform reports that launching has finished. A windowed port never returns from here; the
+    /// default calls launched at once and returns.
+    virtual void startApplication(const std::function<void()>& launched) { launched(); }
 };
 
 }  // namespace kit

@@ -37,4 +37,9 @@ bool SerialQueue::empty() const {
     return tasks_.empty();
 }
 
+std::size_t SerialQueue::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tasks_.size();
+}
+
 }  // namespace kit

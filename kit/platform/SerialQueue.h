@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -27,6 +28,7 @@ public:
     void wake();
 
     bool empty() const;
+    std::size_t size() const;
 
 private:
     mutable std::mutex mutex_;

@@ -1,0 +1,350 @@
+#include "kit/port/HeadlessPort.h"
+
+#include <atomic>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "kit/ui/Container.h"
+#include "kit/ui/Dialog.h"
+#include "kit/ui/EventLoop.h"
+#include "kit/ui/Form.h"
+#include "kit/ui/Picker.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/Button.h"
+
+namespace kit {
+
+class HeadlessPort::Platform : public Port {
+public:
+    explicit Platform(const Options& options)
+        : width_(options.width),
+          height_(options.height),
+          density_(options.density),
+          pixelsPerMillimetre_(options.pixelsPerMillimetre),
+          resourceDirectory_(options.resourceDirectory) {}
+
+    int getDeviceDensity() override { return density_; }
+    double getPixelsPerMillimetre() override { return pixelsPerMillimetre_; }
+    int getDisplayWidth() override { return width_; }
+    int getDisplayHeight() override { return height_; }
+    std::string getResourceDirectory() override { return resourceDirectory_; }
+    std::string getPlatformName() override { return "linux"; }
+    std::vector<std::string> getPlatformOverrides() override { return {"desktop", "linux"}; }
+    std::int64_t currentTimeMillis() override { return clock_; }
+
+    void execute(const std::string& url) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        urls_.push_back(url);
+    }
+
+    std::vector<std::string> urls() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return urls_;
+    }
+
+    void setSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    void advance(int milliseconds) { clock_ += milliseconds; }
+
+private:
+    std::atomic<int> width_;
+    std::atomic<int> height_;
+    int density_;
+    double pixelsPerMillimetre_;
+    std::string resourceDirectory_;
+    std::atomic<std::int64_t> clock_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::string> urls_;
+};
+
+HeadlessPort::HeadlessPort() : HeadlessPort(Options()) {}
+
+HeadlessPort::HeadlessPort(const Options& options)
+    : platform_(std::make_shared<Platform>(options)), loop_(std::make_shared<EventLoop>()) {
+    auto& display = Display::getInstance();
+    display.setPort(platform_);
+    display.setEventDispatch(loop_);
+    loop_->start();
+}
+
+HeadlessPort::~HeadlessPort() {
+    loop_->stop();
+    auto& display = Display::getInstance();
+    display.setCurrent(nullptr);
+    display.setEventDispatch(nullptr);
+}
+
+void HeadlessPort::post(std::function<void()> fn) { loop_->postInput(std::move(fn)); }
+
+void HeadlessPort::waitForIdle(std::chrono::milliseconds timeout) {
+    if (!loop_->waitForIdle(timeout)) throw std::runtime_error("HeadlessPort: the EDT did not become idle");
+}
+
+void HeadlessPort::runOnEdtAndWait(const std::function<void()>& fn) {
+    // Shared with the posted event, which may outlive this call when fn waits in a modal dialog.
+    auto failure = std::make_shared<std::exception_ptr>();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    post([fn, failure, done] {
+        try {
+            fn();
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+        *done = true;
+    });
+    waitForIdle();
+    if (*done && *failure) std::rethrow_exception(*failure);
+}
+
+void HeadlessPort::setScreenSize(int width, int height) {
+    platform_->setSize(width, height);
+    post([] {
+        if (auto form = Display::getInstance().getCurrent()) form->layoutNow();
+    });
+    waitForIdle();
+}
+
+void HeadlessPort::rotate() { setScreenSize(getHeight(), getWidth()); }
+
+int HeadlessPort::getWidth() const { return platform_->getDisplayWidth(); }
+
+int HeadlessPort::getHeight() const { return platform_->getDisplayHeight(); }
+
+std::int64_t HeadlessPort::now() const { return platform_->currentTimeMillis(); }
+
+void HeadlessPort::advanceClock(int milliseconds) {
+    platform_->advance(milliseconds);
+    post([] {});
+    waitForIdle();
+}
+
+namespace {
+
+std::shared_ptr<Form> currentForm() { return Display::getInstance().getCurrent(); }
+
+}  // namespace
+
+void HeadlessPort::pointerPress(int x, int y) {
+    post([x, y] {
+        if (auto form = currentForm()) form->pointerPressed(x, y);
+    });
+    waitForIdle();
+}
+
+void HeadlessPort::pointerDrag(int x, int y) {
+    post([x, y] {
+        if (auto form = currentForm()) form->pointerDragged(x, y);
+    });
+    waitForIdle();
+}
+
+void HeadlessPort::pointerRelease(int x, int y) {
+    post([x, y] {
+        if (auto form = currentForm()) form->pointerReleased(x, y);
+    });
+    waitForIdle();
+}
+
+void HeadlessPort::click(int x, int y) {
+    pointerPress(x, y);
+    pointerRelease(x, y);
+}
+
+void HeadlessPort::click(const std::shared_ptr<Component>& component) {
+    if (!component) throw std::invalid_argument("HeadlessPort::click: null component");
+    auto centre = callOnEdt([&] {
+        return std::pair<int, int>(component->getAbsoluteX() + component->getWidth() / 2,
+                                   component->getAbsoluteY() + component->getHeight() / 2);
+    });
+    click(centre.first, centre.second);
+}
+
+void HeadlessPort::drag(int fromX, int fromY, int toX, int toY) {
+    constexpr int kSteps = 8;
+    pointerPress(fromX, fromY);
+    for (int i = 1; i <= kSteps; ++i) {
+        pointerDrag(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+    }
+    pointerRelease(toX, toY);
+}
+
+std::shared_ptr<TextField> HeadlessPort::focusedField() {
+    auto form = currentForm();
+    auto field = form ? std::dynamic_pointer_cast<TextField>(form->getFocused()) : nullptr;
+    if (!field) throw std::logic_error("HeadlessPort: no text field has the focus");
+    return field;
+}
+
+void HeadlessPort::typeText(const std::string& text) {
+    runOnEdtAndWait([&] { focusedField()->typeText(text); });
+}
+
+void HeadlessPort::typeInto(const std::shared_ptr<TextField>& field, const std::string& text) {
+    click(field);
+    typeText(text);
+}
+
+void HeadlessPort::deleteChar() {
+    runOnEdtAndWait([&] { focusedField()->deleteChar(); });
+}
+
+void HeadlessPort::endEditing() {
+    runOnEdtAndWait([&] { focusedField()->stopEditing(); });
+}
+
+namespace {
+
+template <typename Visit>
+bool walk(const std::shared_ptr<Component>& component, const Visit& visit) {
+    if (!component) return false;
+    if (visit(component)) return true;
+    if (auto container = std::dynamic_pointer_cast<Container>(component)) {
+        for (const auto& child : container->getChildren()) {
+            if (walk(child, visit)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<Picker> HeadlessPort::getOpenPicker() {
+    return callOnEdt([] {
+        std::shared_ptr<Picker> open;
+        walk(currentForm(), [&](const std::shared_ptr<Component>& c) {
+            auto picker = std::dynamic_pointer_cast<Picker>(c);
+            if (picker && picker->isChooserOpen()) open = picker;
+            return open != nullptr;
+        });
+        return open;
+    });
+}
+
+void HeadlessPort::openPicker(const std::shared_ptr<Picker>& picker) { click(picker); }
+
+void HeadlessPort::choosePickerEntry(const std::string& entry) {
+    auto picker = getOpenPicker();
+    if (!picker) throw std::logic_error("HeadlessPort::choosePickerEntry: no chooser is open");
+    runOnEdtAndWait([&] { picker->closeChooser(entry); });
+}
+
+void HeadlessPort::cancelPicker() {
+    auto picker = getOpenPicker();
+    if (!picker) throw std::logic_error("HeadlessPort::cancelPicker: no chooser is open");
+    runOnEdtAndWait([&] { picker->closeChooser(std::nullopt); });
+}
+
+std::shared_ptr<Dialog> HeadlessPort::getCurrentDialog() { return std::dynamic_pointer_cast<Dialog>(currentForm()); }
+
+void HeadlessPort::pressDialogButton(const std::string& text) {
+    auto dialog = getCurrentDialog();
+    if (!dialog) throw std::logic_error("HeadlessPort::pressDialogButton: no dialog is showing");
+    auto button = callOnEdt([&] {
+        for (const auto& b : dialog->getButtons()) {
+            if (b->getText() == text) return b;
+        }
+        return std::shared_ptr<Button>();
+    });
+    if (!button) throw std::logic_error("HeadlessPort::pressDialogButton: the dialog has no button \"" + text + "\"");
+    click(button);
+}
+
+std::vector<std::string> HeadlessPort::getOpenedUrls() const { return platform_->urls(); }
+
+void HeadlessPort::launch(std::shared_ptr<Lifecycle> lifecycle) {
+    Display::getInstance().init(std::move(lifecycle));
+    waitForIdle();
+}
+
+void HeadlessPort::deliverLifecycle(const std::function<void(Lifecycle&)>& callback) {
+    if (auto lifecycle = Display::getInstance().getLifecycle()) callback(*lifecycle);
+    waitForIdle();
+}
+
+void HeadlessPort::resignActive() {
+    deliverLifecycle([](Lifecycle& l) { l.applicationWillResignActive(); });
+}
+
+void HeadlessPort::enterBackground() {
+    deliverLifecycle([](Lifecycle& l) { l.applicationDidEnterBackground(); });
+}
+
+void HeadlessPort::enterForeground() {
+    deliverLifecycle([](Lifecycle& l) { l.applicationWillEnterForeground(); });
+}
+
+void HeadlessPort::becomeActive() {
+    deliverLifecycle([](Lifecycle& l) { l.applicationDidBecomeActive(); });
+}
+
+void HeadlessPort::terminate() {
+    deliverLifecycle([](Lifecycle& l) { l.applicationWillTerminate(); });
+}
+
+bool HeadlessPort::handUrl(const std::string& url, const std::string& caller) {
+    bool accepted = true;
+    deliverLifecycle([&](Lifecycle& l) { accepted = l.shouldApplicationHandleURL(url, caller); });
+    return accepted;
+}
+
+namespace {
+
+ComponentInfo describe(Component& c) {
+    ComponentInfo info{c.getComponentType(), c.getUIID(), c.getName(), c.getDisplayText(), c.isVisible(),
+                       c.getAbsoluteX(),     c.getAbsoluteY(), c.getWidth(), c.getHeight(), {}};
+    if (auto* container = dynamic_cast<Container*>(&c)) {
+        for (const auto& child : container->getChildren()) info.children.push_back(describe(*child));
+    }
+    return info;
+}
+
+void dump(const ComponentInfo& info, int depth, std::ostringstream& out) {
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << info.type;
+    if (!info.text.empty()) out << " \"" << info.text << '"';
+    out << " [" << info.uiid << "] " << info.x << ',' << info.y << ' ' << info.width << 'x' << info.height;
+    if (!info.visible) out << " (hidden)";
+    out << '\n';
+    for (const auto& child : info.children) dump(child, depth + 1, out);
+}
+
+}  // namespace
+
+ComponentInfo HeadlessPort::readTree() {
+    return callOnEdt([] {
+        auto form = currentForm();
+        return form ? describe(*form) : ComponentInfo{};
+    });
+}
+
+std::string HeadlessPort::dumpTree() {
+    std::ostringstream out;
+    dump(readTree(), 0, out);
+    return out.str();
+}
+
+std::shared_ptr<Component> HeadlessPort::findByText(const std::string& text) {
+    return callOnEdt([&] {
+        std::shared_ptr<Component> found;
+        walk(currentForm(), [&](const std::shared_ptr<Component>& c) {
+            if (c->getDisplayText() == text && c->getComponentType() != "Form") found = c;
+            return found != nullptr;
+        });
+        return found;
+    });
+}
+
+std::vector<std::shared_ptr<Component>> HeadlessPort::findByUIID(const std::string& uiid) {
+    return callOnEdt([&] {
+        std::vector<std::shared_ptr<Component>> found;
+        walk(currentForm(), [&](const std::shared_ptr<Component>& c) {
+            if (c->getUIID() == uiid) found.push_back(c);
+            return false;
+        });
+        return found;
+    });
+}
+
+}  // namespace kit

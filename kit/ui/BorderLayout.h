@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "kit/ui/Layout.h"
+
+namespace kit {
+
+/// Up to five children at the edges and in the centre: north and south span the width at their
+/// preferred heights, west and east take their preferred widths between them, the centre gets the
+/// rest. Adding at a position replaces the child that held it; no constraint means "Center".
+class BorderLayout : public Layout {
+public:
+    static constexpr const char* NORTH = "North";
+    static constexpr const char* SOUTH = "South";
+    static constexpr const char* EAST = "East";
+    static constexpr const char* WEST = "West";
+    static constexpr const char* CENTER = "Center";
+
+    BorderLayout() = default;
+
+    void layoutContainer(Container& parent) override;
+    Dimension getPreferredSize(Container& parent) override;
+    /// Throws std::invalid_argument for a constraint that names no position.
+    Component* addLayoutComponent(const std::string& constraint, Component& child) override;
+    void removeLayoutComponent(Component& child) override;
+    std::string getComponentConstraint(const Component& child) const override;
+
+    /// The child at a position, or null.
+    Component* getComponentAt(const std::string& position) const;
+
+private:
+    enum Slot { North, South, East, West, Center, SlotCount };
+    static int slotOf(const std::string& constraint);
+    Component* visible(Slot slot) const;
+
+    std::array<Component*, SlotCount> slots_{};
+};
+
+}  // namespace kit

@@ -1,0 +1,24 @@
+#pragma once
+#include "kit/ui/Layout.h"
+
+namespace kit {
+
+/// Children in one line along an axis, each at its preferred length on that axis and stretched
+/// across the other: along Y a stack filling the width, along X a row filling the height.
+class BoxLayout : public Layout {
+public:
+    static constexpr int X_AXIS = 1;
+    static constexpr int Y_AXIS = 2;
+
+    /// Throws std::invalid_argument for an axis other than X_AXIS or Y_AXIS.
+    explicit BoxLayout(int axis);
+
+    int getAxis() const { return axis_; }
+    void layoutContainer(Container& parent) override;
+    Dimension getPreferredSize(Container& parent) override;
+
+private:
+    int axis_;
+};
+
+}  // namespace kit

@@ -1,0 +1,147 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/graphics/Dimension.h"
+#include "kit/graphics/Style.h"
+
+namespace kit {
+
+class Container;
+class Form;
+class Graphics;
+
+/// The base of every widget: a UIID naming its styles, bounds relative to its parent, visibility,
+/// a cached preferred size, pointer handlers and the paint hook. Components are shared objects
+/// (make them with std::make_shared); a parent owns its children, a child knows its parent.
+///
+/// Everything here runs on the EDT; mutating operations check it (KIT_ASSERT_EDT).
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    /// Sides and alignments (also text positions: LEFT puts the text at the left of the icon).
+    static constexpr int TOP = 0;
+    static constexpr int LEFT = 1;
+    static constexpr int BOTTOM = 2;
+    static constexpr int RIGHT = 3;
+    static constexpr int CENTER = 4;
+
+    explicit Component(std::string uiid = "Component");
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The name of the component's kind ("Label", "Button", ...), for reading the tree back.
+    virtual std::string getComponentType() const { return "Component"; }
+    /// The text the component shows, if any, for reading the tree back.
+    virtual std::string getDisplayText() const { return {}; }
+
+    const std::string& getUIID() const { return uiid_; }
+    /// Takes the styles of another UIID from the theme manager; the old ones are dropped.
+    virtual void setUIID(const std::string& uiid);
+
+    /// The styles of the four states, fetched from UIManager by UIID on first use. The references
+    /// stay valid until the next setUIID.
+    Style& getStyle();
+    Style& getUnselectedStyle() { return getStyle(); }
+    Style& getSelectedStyle();
+    Style& getPressedStyle();
+    Style& getDisabledStyle();
+    /// The style of the state the component is in now.
+    Style& getCurrentStyle();
+
+    Container* getParent() const { return parent_; }
+    /// The form this component is in, or null while it is not in one.
+    Form* getComponentForm() const;
+
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
+    int getX() const { return x_; }
+    int getY() const { return y_; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    void setX(int x) { x_ = x; }
+    void setY(int y) { y_ = y; }
+    void setWidth(int width) { width_ = width; }
+    void setHeight(int height) { height_ = height; }
+    void setSize(int width, int height) { width_ = width, height_ = height; }
+    void setBounds(int x, int y, int width, int height);
+    /// Position on the screen, with the scroll offsets of every ancestor applied.
+    int getAbsoluteX() const;
+    int getAbsoluteY() const;
+    /// Whether the screen point lies inside this component's bounds.
+    bool containsPoint(int absoluteX, int absoluteY) const;
+
+    bool isVisible() const { return visible_; }
+    /// Hidden components take no space in their parent's layout.
+    void setVisible(bool visible);
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isFocusable() const { return focusable_; }
+    void setFocusable(bool focusable) { focusable_ = focusable; }
+    bool hasFocus() const;
+    /// Selected look (a chosen radio button, a focused field).
+    virtual bool isSelectedState() const { return hasFocus(); }
+    virtual bool isPressedState() const { return false; }
+
+    /// Preferred size without margins: content plus padding and border. Cached until something that
+    /// changes it calls invalidatePreferredSize.
+    Dimension getPreferredSize();
+    int getPreferredW() { return getPreferredSize().getWidth(); }
+    int getPreferredH() { return getPreferredSize().getHeight(); }
+    /// Fixes the preferred size; a 0 x 0 size returns to the calculated one.
+    void setPreferredSize(Dimension size);
+    /// Whether the preferred height follows the width (wrapping text, wrapping rows). Such a
+    /// component drops its cached size when its width changes, and the form lays out again.
+    virtual bool isWidthDependent() const { return false; }
+    /// Drops the cached preferred size of this component and its ancestors and asks for a layout.
+    void invalidatePreferredSize();
+
+    int getMarginPx(int side) { return getStyle().getMarginPixels(side); }
+    /// Padding plus border thickness on one side.
+    int getInsetPx(int side);
+
+    /// Asks for a repaint of this component.
+    virtual void repaint();
+    /// Draws the component; the painter arrives with the port's painting.
+    virtual void paint(Graphics& /*g*/) {}
+
+    /// Pointer input in screen coordinates, sent by the form to the deepest component under the point.
+    virtual void pointerPressed(int /*x*/, int /*y*/) {}
+    virtual void pointerReleased(int /*x*/, int /*y*/) {}
+    /// A press turned into a drag that another component took over.
+    virtual void pressCancelled() {}
+    /// Whether this component takes over a drag that moved by (dx, dy) since the press.
+    virtual bool acceptsDrag(int /*dx*/, int /*dy*/) { return false; }
+    /// The pointer moved by (dx, dy) during a drag this component took over.
+    virtual void dragBy(int /*dx*/, int /*dy*/) {}
+    virtual void dragEnded() {}
+
+protected:
+    /// Content size plus padding and border; the default is padding and border alone.
+    virtual Dimension calcPreferredSize();
+    /// Called after setUIID replaced the styles.
+    virtual void stylesChanged() {}
+
+private:
+    friend class Container;
+
+    Style loadStyle(int state) const;
+
+    std::string uiid_;
+    std::string name_;
+    Container* parent_ = nullptr;
+    int x_ = 0;
+    int y_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool focusable_ = false;
+    std::optional<Style> styles_[4];
+    std::optional<Dimension> preferred_;
+    Dimension fixedPreferred_;
+};
+
+}  // namespace kit

@@ -1,0 +1,84 @@
+#include "kit/ui/Dialog.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "kit/platform/Display.h"
+#include "kit/ui/BorderLayout.h"
+#include "kit/ui/BoxLayout.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/EdtAssert.h"
+#include "kit/ui/EventLoop.h"
+#include "kit/ui/SpanLabel.h"
+
+namespace kit {
+
+Dialog::Dialog() : Dialog(std::string()) {}
+
+Dialog::Dialog(const std::string& title) : Form(title, std::make_shared<BorderLayout>()) {
+    reserveBottomStrip_ = false;
+    setUIID("Dialog");
+    getTitleComponent()->setUIID("DialogTitle");
+    getContentPane()->setUIID("DialogContentPane");
+    getContentPane()->setScrollableY(false);
+}
+
+bool Dialog::show(const std::string& title, const std::string& text, const std::string& okText,
+                  const std::string& cancelText) {
+    KIT_ASSERT_EDT();
+    auto dialog = std::make_shared<Dialog>(title);
+    dialog->body_ = std::make_shared<SpanLabel>(text, "DialogBody");
+    dialog->addComponent(BorderLayout::CENTER, dialog->body_);
+    auto commands = std::make_shared<Container>(std::make_shared<BoxLayout>(BoxLayout::X_AXIS), "DialogCommandArea");
+    bool accepted = false;
+    std::weak_ptr<Component> weak = dialog->weak_from_this();
+    auto addButton = [&](const std::string& label, bool answer) {
+        auto button = std::make_shared<Button>(label, "DialogButton");
+        button->addActionListener(makeActionListener([&accepted, weak, answer](ActionEvent&) {
+            accepted = answer;
+            if (auto self = std::static_pointer_cast<Dialog>(weak.lock())) self->dispose();
+        }));
+        commands->addComponent(button);
+        dialog->buttons_.push_back(button);
+    };
+    addButton(okText, true);
+    if (!cancelText.empty()) addButton(cancelText, false);
+    dialog->addComponent(BorderLayout::SOUTH, commands);
+    dialog->showModal();
+    return accepted;
+}
+
+void Dialog::showModal() {
+    KIT_ASSERT_EDT();
+    EventLoop* loop = EventLoop::current();
+    if (loop == nullptr) throw std::logic_error("Dialog::showModal: no event loop");
+    auto& display = Display::getInstance();
+    std::shared_ptr<Form> previous = display.getCurrent();
+    disposed_ = false;
+    display.setCurrent(std::static_pointer_cast<Form>(shared_from_this()));
+    layoutNow();
+    repaint();
+    loop->runUntil([this] { return disposed_; });
+    disposed_ = true;
+    if (display.getCurrent().get() == this) display.setCurrent(previous);
+    if (previous) previous->setNeedsLayout();
+    repaint();
+}
+
+void Dialog::dispose() {
+    KIT_ASSERT_EDT();
+    disposed_ = true;
+}
+
+std::string Dialog::getBodyText() const { return body_ ? body_->getText() : std::string(); }
+
+void Dialog::placeOnScreen(int screenWidth, int screenHeight) {
+    // Centred, as wide as it wants up to most of the screen; height follows the wrapped width.
+    int margin = std::max(screenWidth / 20, 1);
+    int width = std::clamp(getPreferredW(), 1, std::max(1, screenWidth - 2 * margin));
+    setBounds((screenWidth - width) / 2, getY(), width, getHeight());
+    int height = std::clamp(getPreferredH(), 1, std::max(1, screenHeight - 2 * margin));
+    setBounds((screenWidth - width) / 2, (screenHeight - height) / 2, width, height);
+}
+
+}  // namespace kit

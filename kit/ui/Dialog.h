@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/ui/Form.h"
+
+namespace kit {
+
+class Button;
+class SpanLabel;
+
+/// A modal form over the current one. While it is open it is the current form (Display::getCurrent)
+/// and the EDT keeps serving input events and serial calls inside it, from the same queues.
+class Dialog : public Form {
+public:
+    Dialog();
+    explicit Dialog(const std::string& title);
+
+    std::string getComponentType() const override { return "Dialog"; }
+
+    /// Shows a message with an OK button and, when cancelText is not empty, a cancel button; returns
+    /// after one of them is pressed: true for OK. Runs on the EDT.
+    static bool show(const std::string& title, const std::string& text, const std::string& okText,
+                     const std::string& cancelText = {});
+
+    /// Makes the dialog current and serves events until dispose() is called; then the form that was
+    /// current before comes back. Throws std::logic_error when no event loop runs.
+    void showModal();
+    /// Ends showModal (the dialog closes at the end of the current event).
+    void dispose();
+    bool isDisposed() const { return disposed_; }
+
+    /// The body text of a message dialog, and its buttons in order.
+    std::string getBodyText() const;
+    const std::vector<std::shared_ptr<Button>>& getButtons() const { return buttons_; }
+    void show() override { showModal(); }
+
+protected:
+    void placeOnScreen(int screenWidth, int screenHeight) override;
+
+private:
+    std::shared_ptr<SpanLabel> body_;
+    std::vector<std::shared_ptr<Button>> buttons_;
+    bool disposed_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,53 @@
+#include "kit/ui/FlowLayout.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "kit/ui/Container.h"
+
+namespace kit {
+
+Dimension FlowLayout::flow(Container& parent, int availableWidth, bool place) {
+    const int left = parent.getInsetPx(Component::LEFT);
+    const int top = parent.getInsetPx(Component::TOP);
+    int x = 0;
+    int y = 0;
+    int rowHeight = 0;
+    int widest = 0;
+    for (const auto& child : parent.getChildren()) {
+        if (!child->isVisible()) continue;
+        Dimension pref = child->getPreferredSize();
+        int mLeft = child->getMarginPx(Component::LEFT);
+        int mTop = child->getMarginPx(Component::TOP);
+        int outerW = mLeft + pref.getWidth() + child->getMarginPx(Component::RIGHT);
+        int outerH = mTop + pref.getHeight() + child->getMarginPx(Component::BOTTOM);
+        if (x > 0 && x + outerW > availableWidth) {
+            y += rowHeight;
+            x = 0;
+            rowHeight = 0;
+        }
+        if (place) child->setBounds(left + x + mLeft, top + y + mTop, pref.getWidth(), pref.getHeight());
+        x += outerW;
+        rowHeight = std::max(rowHeight, outerH);
+        widest = std::max(widest, x);
+    }
+    return Dimension(widest, y + rowHeight);
+}
+
+void FlowLayout::layoutContainer(Container& parent) {
+    int available = parent.isScrollableX()
+                        ? std::numeric_limits<int>::max()
+                        : parent.getWidth() - parent.getInsetPx(Component::LEFT) - parent.getInsetPx(Component::RIGHT);
+    flow(parent, available, true);
+}
+
+Dimension FlowLayout::getPreferredSize(Container& parent) {
+    const int insetsW = parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT);
+    const int insetsH = parent.getInsetPx(Component::TOP) + parent.getInsetPx(Component::BOTTOM);
+    int available = parent.getWidth() <= 0 || parent.isScrollableX() ? std::numeric_limits<int>::max()
+                                                                      : parent.getWidth() - insetsW;
+    Dimension used = flow(parent, available, false);
+    return Dimension(used.getWidth() + insetsW, used.getHeight() + insetsH);
+}
+
+}  // namespace kit

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "kit/graphics/Dimension.h"
+
+namespace kit {
+
+class Component;
+class Container;
+
+/// Places a container's children. A layout sees sizes, margins and insets only, never a renderer.
+class Layout {
+public:
+    virtual ~Layout() = default;
+
+    /// Sets the bounds of every visible child of parent inside parent's insets.
+    virtual void layoutContainer(Container& parent) = 0;
+    /// Size parent wants for its children, including parent's insets.
+    virtual Dimension getPreferredSize(Container& parent) = 0;
+
+    /// Records the constraint a child was added with. Answers the child that held the same
+    /// position before, which the container then removes, or null.
+    virtual Component* addLayoutComponent(const std::string& /*constraint*/, Component& /*child*/) { return nullptr; }
+    /// Forgets a child that left the container.
+    virtual void removeLayoutComponent(Component& /*child*/) {}
+    /// The constraint a child was added with; empty when none.
+    virtual std::string getComponentConstraint(const Component& /*child*/) const { return {}; }
+    /// Whether the preferred height depends on the container's width.
+    virtual bool isWidthDependent() const { return false; }
+};
+
+}  // namespace kit

@@ -1,0 +1,34 @@
+#include "kit/ui/Metrics.h"
+
+#include "kit/graphics/Border.h"
+#include "kit/graphics/Font.h"
+#include "kit/graphics/Image.h"
+
+namespace kit::metrics {
+
+namespace {
+
+const Font& fontOf(const Style& style) {
+    if (const auto& font = style.getFont()) return *font;
+    static const std::shared_ptr<Font> fallback = Font::getDefaultFont();
+    return *fallback;
+}
+
+}  // namespace
+
+int stringWidth(const Style& style, const std::string& text) {
+    return text.empty() ? 0 : fontOf(style).stringWidth(text);
+}
+
+int fontHeight(const Style& style) { return fontOf(style).getHeight(); }
+
+int borderThickness(const Style& style) {
+    const auto& border = style.getBorder();
+    return border ? border->getThickness() : 0;
+}
+
+Dimension imageSize(const std::shared_ptr<Image>& image) {
+    return image ? Dimension(image->getWidth(), image->getHeight()) : Dimension();
+}
+
+}  // namespace kit::metrics

@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "kit/ui/Component.h"
+#include "kit/ui/Events.h"
+#include "kit/ui/ListenerList.h"
+
+namespace kit {
+
+/// A single-line editable text. The constraint chooses the kind of input (keyboard) and filters
+/// nothing: listeners validate what arrives.
+class TextField : public Component {
+public:
+    static constexpr int ANY = 0;
+    static constexpr int EMAILADDR = 1;
+    static constexpr int NUMERIC = 2;
+    static constexpr int PHONENUMBER = 3;
+    static constexpr int URL = 4;
+    static constexpr int DECIMAL = 5;
+
+    TextField();
+    explicit TextField(const std::string& text);
+    TextField(const std::string& text, int columns);
+
+    std::string getComponentType() const override { return "TextField"; }
+    std::string getDisplayText() const override { return text_; }
+
+    const std::string& getText() const { return text_; }
+    /// Replaces the text and then calls every data-change listener at once, in the order added,
+    /// also when the text is the same as before. Listeners run from a snapshot of the list, so one
+    /// may remove and add itself again during its call.
+    void setText(const std::string& text);
+
+    int getConstraint() const { return constraint_; }
+    void setConstraint(int constraint);
+    /// Most characters the user may type (setText is not limited).
+    int getMaxSize() const { return maxSize_; }
+    void setMaxSize(int maxSize);
+    /// Width in characters, for the preferred size.
+    int getColumns() const { return columns_; }
+    void setColumns(int columns);
+
+    void addDataChangeListener(std::shared_ptr<DataChangedListener> listener);
+    void removeDataChangeListener(const std::shared_ptr<DataChangedListener>& listener);
+    void removeDataChangeListener(const DataChangedListener* listener);
+    /// Called when editing ends (the user's done key, or the port's end of editing).
+    void addActionListener(std::shared_ptr<ActionListener> listener);
+    void removeActionListener(const std::shared_ptr<ActionListener>& listener);
+
+    /// Editing as the user does it: focus and start, type characters (each a change that calls the
+    /// data-change listeners; characters beyond the maximum size are dropped), delete the last
+    /// character, and end editing (which calls the action listeners).
+    void startEditing();
+    bool isEditing() const { return editing_; }
+    void typeText(const std::string& characters);
+    void deleteChar();
+    void stopEditing();
+
+    void pointerPressed(int x, int y) override;
+
+protected:
+    Dimension calcPreferredSize() override;
+
+private:
+    void changeText(const std::string& text);
+
+    std::string text_;
+    int constraint_ = ANY;
+    int maxSize_ = 124;
+    int columns_ = 0;
+    bool editing_ = false;
+    ListenerList<DataChangedListener> dataListeners_;
+    ListenerList<ActionListener> actionListeners_;
+};
+
+}  // namespace kit
