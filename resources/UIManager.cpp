@@ -45,10 +45,10 @@ std::string trim(const std::string& text) {
 // The value under key when present; a value of another kind than the attribute takes is a broken
 // theme, reported through the lookup's catch-all.
 template <class T>
-const T* valueAs(const ThemeValue* value, const std::string& key, const char* kind) {
+const T* valueAs(const ThemeValue* value, const std::string& styleId, const char* attribute, const char* kind) {
     if (value == nullptr) return nullptr;
     if (const T* typed = std::get_if<T>(value)) return typed;
-    throw std::invalid_argument("theme key " + key + " does not hold " + kind);
+    throw std::invalid_argument("theme key " + styleId + attribute + " does not hold " + kind);
 }
 
 // The text between the first "{" and the first "}" of a font text.
@@ -104,7 +104,7 @@ void UIManager::resetThemeProps(const ThemeTable* theme) {
 void UIManager::buildTheme(const ThemeTable& theme) {
     const std::string* native = theme.getText("@includeNativeBool");
     if (native != nullptr && equalsIgnoreCase(*native, "true") && Display::getInstance().hasNativeTheme()) {
-        installNativeThemeUnder(theme);
+        installNativeThemeUnder();
     }
 
     for (const auto& [key, value] : theme) {
@@ -123,7 +123,7 @@ void UIManager::buildTheme(const ThemeTable& theme) {
     defaultSelectedStyle_ = createStyle("", kSelectedPrefix, true);
 }
 
-void UIManager::installNativeThemeUnder(const ThemeTable&) {
+void UIManager::installNativeThemeUnder() {
     if (installingNative_) return;
     installingNative_ = true;
     try {
@@ -174,10 +174,9 @@ Style UIManager::getComponentStyleImpl(const std::string& uiid, bool selected, c
     }
 }
 
-Style UIManager::baseStyle(const std::string& styleId, const std::string& plainId, bool selected) {
-    (void)plainId;
+Style UIManager::baseStyle(const std::string& styleId, bool selected) {
     const std::string deriveKey = styleId + "derive";
-    const std::string* derive = valueAs<std::string>(themeProps_.get(deriveKey), deriveKey, "a text");
+    const std::string* derive = valueAs<std::string>(themeProps_.get(deriveKey), styleId, "derive", "a text");
     if (derive != nullptr) {
         std::string base = *derive;
         if (contains(base, ".") && !contains(base, "#")) base += "#";
@@ -211,7 +210,7 @@ Style UIManager::createStyle(const std::string& id, const std::string& prefix, b
         ~Unmark() { set.erase(id); }
     } unmark{building_, styleId};
 
-    Style style = baseStyle(styleId, id, selected);
+    Style style = baseStyle(styleId, selected);
 
     std::string key = styleId;
     const std::size_t idLength = key.size();
@@ -235,44 +234,44 @@ Style UIManager::createStyle(const std::string& id, const std::string& prefix, b
     const ThemeValue* padUnit = fetch("padUnit");
     const ThemeValue* marUnit = fetch("marUnit");
 
-    if (auto* text = valueAs<std::string>(bgColor, styleId + "bgColor", "a colour text")) {
+    if (auto* text = valueAs<std::string>(bgColor, styleId, "bgColor", "a colour text")) {
         style.setBgColor(parseInt(*text, 16));
     }
-    if (auto* text = valueAs<std::string>(fgColor, styleId + "fgColor", "a colour text")) {
+    if (auto* text = valueAs<std::string>(fgColor, styleId, "fgColor", "a colour text")) {
         style.setFgColor(parseInt(*text, 16));
     }
     if (transparency == nullptr && selected) {
         key = id + "transparency";
         transparency = themeProps_.get(key);
     }
-    if (auto* text = valueAs<std::string>(transparency, styleId + "transparency", "a text")) {
+    if (auto* text = valueAs<std::string>(transparency, styleId, "transparency", "a text")) {
         style.setBgTransparency(parseInt(*text, 10));
     }
-    if (auto* text = valueAs<std::string>(margin, styleId + "margin", "a text")) {
+    if (auto* text = valueAs<std::string>(margin, styleId, "margin", "a text")) {
         const std::array<int, 4> m = toIntArray(trim(*text));
         style.setMargin(m[0], m[1], m[2], m[3]);
     }
-    if (auto* text = valueAs<std::string>(padding, styleId + "padding", "a text")) {
+    if (auto* text = valueAs<std::string>(padding, styleId, "padding", "a text")) {
         const std::array<int, 4> p = toIntArray(trim(*text));
         style.setPadding(p[0], p[1], p[2], p[3]);
     }
     using Units = std::array<std::int8_t, 4>;
-    if (auto* units = valueAs<Units>(padUnit, styleId + "padUnit", "four unit bytes")) {
+    if (auto* units = valueAs<Units>(padUnit, styleId, "padUnit", "four unit bytes")) {
         style.setPaddingUnit(*units);
     } else if (padding != nullptr) {
         style.setPaddingUnit(std::nullopt);
     }
-    if (auto* units = valueAs<Units>(marUnit, styleId + "marUnit", "four unit bytes")) {
+    if (auto* units = valueAs<Units>(marUnit, styleId, "marUnit", "four unit bytes")) {
         style.setMarginUnit(*units);
     } else if (margin != nullptr) {
         style.setMarginUnit(std::nullopt);
     }
-    if (auto* value = valueAs<std::int32_t>(align, styleId + "align", "an integer")) style.setAlignment(*value);
-    if (auto* value = valueAs<std::int32_t>(textDecoration, styleId + "textDecoration", "an integer")) {
+    if (auto* value = valueAs<std::int32_t>(align, styleId, "align", "an integer")) style.setAlignment(*value);
+    if (auto* value = valueAs<std::int32_t>(textDecoration, styleId, "textDecoration", "an integer")) {
         style.setTextDecoration(*value);
     }
-    if (auto* value = valueAs<std::int8_t>(bgType, styleId + "bgType", "a byte")) style.setBackgroundType(*value);
-    if (auto* gradient = valueAs<Gradient>(bgGradient, styleId + "bgGradient", "a gradient")) {
+    if (auto* value = valueAs<std::int8_t>(bgType, styleId, "bgType", "a byte")) style.setBackgroundType(*value);
+    if (auto* gradient = valueAs<Gradient>(bgGradient, styleId, "bgGradient", "a gradient")) {
         style.setBackgroundGradient(BackgroundGradient{gradient->startColor, gradient->endColor, gradient->relativeX,
                                                        gradient->relativeY, gradient->relativeSize.value_or(1.0f)});
     }
@@ -291,10 +290,10 @@ Style UIManager::createStyle(const std::string& id, const std::string& prefix, b
         if (auto* text = std::get_if<std::string>(font)) {
             style.setFont(parseFont(*text));
         } else {
-            style.setFont(*valueAs<std::shared_ptr<Font>>(font, styleId + "font", "a font"));
+            style.setFont(*valueAs<std::shared_ptr<Font>>(font, styleId, "font", "a font"));
         }
     }
-    if (auto* value = valueAs<std::shared_ptr<Border>>(border, styleId + "border", "a border")) style.setBorder(*value);
+    if (auto* value = valueAs<std::shared_ptr<Border>>(border, styleId, "border", "a border")) style.setBorder(*value);
 
     style.resetModifiedFlag();
     return style;

@@ -101,9 +101,9 @@ private:
     void resetThemeProps(const ThemeTable* theme);
     Style getComponentStyleImpl(const std::string& uiid, bool selected, const std::string& prefix);
     Style createStyle(const std::string& id, const std::string& prefix, bool selected);
-    Style baseStyle(const std::string& styleId, const std::string& plainId, bool selected);
+    Style baseStyle(const std::string& styleId, bool selected);
     std::shared_ptr<Image> backgroundImage(const std::string& styleId, const ThemeValue& value);
-    void installNativeThemeUnder(const ThemeTable& theme);
+    void installNativeThemeUnder();
 
     std::unique_ptr<LookAndFeel> lookAndFeel_;
     std::unordered_map<std::string, Style> styles_;

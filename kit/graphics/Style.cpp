@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "kit/graphics/Font.h"
 #include "kit/platform/Display.h"
 
 namespace kit {
@@ -15,7 +16,7 @@ void checkSide(int side) {
 
 }  // namespace
 
-Style::Style() = default;
+Style::Style() : font_(Font::getDefaultFont()) {}
 
 void Style::setFgColor(int rgb) {
     fgColor_ = rgb;
