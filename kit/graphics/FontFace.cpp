@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -46,7 +47,12 @@ FT_Library libraryLocked(FontSystem& system) {
 FcConfig* configLocked(FontSystem& system) {
     if (!system.configTried) {
         system.configTried = true;
-        system.config = FcInitLoadConfigAndFonts();
+        // fontconfig keeps library-wide state that only FcFini releases; the kit uses the default
+        // configuration and hands it back at exit.
+        if (FcInit()) {
+            system.config = FcConfigGetCurrent();
+            std::atexit([] { FcFini(); });
+        }
     }
     return system.config;
 }

@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "kit/graphics/EncodedImage.h"
+#include "kit/graphics/IOException.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/ImageDecoder.h"
+#include "tests/graphics/TestImages.h"
+
+using kit::EncodedImage;
+using kit::IOException;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+namespace {
+
+std::vector<std::uint32_t> gradient(int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back((static_cast<std::uint32_t>(40 + 50 * x) << 24) | (x * 60u << 16) | (y * 70u << 8) | 0x33u);
+        }
+    }
+    return pixels;
+}
+
+}  // namespace
+
+TEST(ImageDecode, PngPixelsComeBackExactlyWithAlpha) {
+    const auto pixels = gradient(4, 3);
+    for (bool interlaced : {false, true}) {
+        auto image = EncodedImage::create(testimages::png(4, 3, pixels, interlaced));
+        EXPECT_EQ(image->getWidth(), 4);
+        EXPECT_EQ(image->getHeight(), 3);
+        EXPECT_EQ(image->getRGB(), pixels) << "interlaced " << interlaced;
+    }
+}
+
+TEST(ImageDecode, PalettePngExpandsColoursAndTransparency) {
+    auto image = EncodedImage::create(testimages::palettePng());
+    EXPECT_EQ(image->getRGB(), (std::vector<std::uint32_t>{0x00FF0000u, 0xFF0000FFu}));
+}
+
+TEST(ImageDecode, JpegDecodesCloseToTheSource) {
+    for (bool progressive : {false, true}) {
+        auto image = EncodedImage::create(testimages::jpeg(16, 8, testimages::solid(16, 8, 0xFF3366CCu), progressive));
+        ASSERT_EQ(image->getWidth(), 16);
+        ASSERT_EQ(image->getHeight(), 8);
+        for (std::uint32_t p : image->getRGB()) {
+            EXPECT_EQ(p >> 24, 0xFFu);
+            EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0x33, 4);
+            EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0x66, 4);
+            EXPECT_NEAR(static_cast<int>(p & 0xFF), 0xCC, 4);
+        }
+    }
+}
+
+TEST(ImageDecode, BrokenInputGivesAClearErrorNotACrash) {
+    const auto png = testimages::png(8, 8, gradient(8, 8));
+    const auto jpeg = testimages::jpeg(32, 32, gradient(32, 32));
+    auto truncate = [](std::vector<std::uint8_t> bytes, size_t keep) {
+        bytes.resize(keep);
+        return bytes;
+    };
+    auto flip = [](std::vector<std::uint8_t> bytes, size_t at) {
+        bytes[at] ^= 0xFF;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", {}, "no image data"},
+        {"not an image", {'G', 'I', 'F', '8', '9', 'a'}, "not a PNG or JPEG image"},
+        {"png signature only", truncate(png, 8), "PNG: truncated data"},
+        {"png cut inside the pixel data", truncate(png, png.size() - 20), "PNG: "},
+        {"png header crc broken", flip(png, 29), "PNG: "},
+        {"png zero width", testimages::pngHeaderOnly(0, 5), "PNG: "},
+        {"jpeg cut in half", truncate(jpeg, jpeg.size() / 2), "JPEG: "},
+        {"jpeg marker only", truncate(jpeg, 3), "JPEG: "},
+    };
+    for (const Case& c : cases) {
+        kit::DecodedImage decoded = kit::decodeImage(c.bytes.data(), c.bytes.size());
+        EXPECT_THAT(decoded.error, HasSubstr(c.message)) << c.name;
+        EXPECT_TRUE(decoded.argb.empty()) << c.name;
+        auto image = EncodedImage::create(c.bytes);
+        EXPECT_THAT([&] { image->getRGB(); }, ThrowsMessage<IOException>(HasSubstr("Cannot decode image"))) << c.name;
+    }
+}
+
+TEST(ImageDecode, ImagesAboveThePixelCapAreRefusedBeforeDecoding) {
+    // 5000 x 5000 is more than Image::MAX_PIXELS; the files are tiny, only their headers claim the size.
+    const auto claim = testimages::pngHeaderOnly(5000, 5000);
+    kit::DecodedImage png = kit::decodePng(claim.data(), claim.size());
+    EXPECT_THAT(png.error, HasSubstr("5000 x 5000 exceeds the pixel limit"));
+
+    auto jpeg = testimages::jpeg(8, 8, testimages::solid(8, 8, 0xFF000000u));
+    testimages::setJpegSize(jpeg, 5000, 5000);
+    EXPECT_THAT(kit::decodeJpeg(jpeg.data(), jpeg.size()).error, HasSubstr("5000 x 5000 exceeds the pixel limit"));
+
+    // A side beyond libpng's user limit is refused by libpng itself.
+    const auto wide = testimages::pngHeaderOnly(100000, 1);
+    EXPECT_THAT(kit::decodePng(wide.data(), wide.size()).error, HasSubstr("PNG: Invalid IHDR data"));
+}
+
+TEST(ImageDecode, FailureIsRememberedAndNamesTheImage) {
+    auto image = EncodedImage::create({1, 2, 3});
+    image->setImageName("logo.png");
+    EXPECT_THAT([&] { image->getWidth(); },
+                ThrowsMessage<IOException>(HasSubstr("Cannot decode image logo.png: not a PNG or JPEG image")));
+    EXPECT_TRUE(image->isDecoded());
+    EXPECT_THAT([&] { image->getRGB(); }, ThrowsMessage<IOException>(HasSubstr("logo.png")));
+}

@@ -1,0 +1,161 @@
+#pragma once
+// Writes small PNG and JPEG files in memory for the graphics tests.
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace testimages {
+
+/// A PNG of ARGB pixels (RGBA, 8 bits, no interlace unless asked).
+inline std::vector<std::uint8_t> png(int width, int height, const std::vector<std::uint32_t>& argb,
+                                     bool interlaced = false) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("test PNG writer failed");
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        rgba[i * 4] = (argb[i] >> 16) & 0xFF;
+        rgba[i * 4 + 1] = (argb[i] >> 8) & 0xFF;
+        rgba[i * 4 + 2] = argb[i] & 0xFF;
+        rgba[i * 4 + 3] = argb[i] >> 24;
+    }
+    std::vector<png_bytep> rows(height);
+    for (int y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+/// A palette PNG with a tRNS entry, to check the expansion of palette and transparency.
+inline std::vector<std::uint8_t> palettePng() {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("test PNG writer failed");
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 2, 1, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[2] = {{255, 0, 0}, {0, 0, 255}};
+    png_set_PLTE(png, info, palette, 2);
+    png_byte alpha[1] = {0};
+    png_set_tRNS(png, info, alpha, 1, nullptr);
+    png_write_info(png, info);
+    png_byte row[2] = {0, 1};
+    png_write_row(png, row);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+/// A JPEG of RGB pixels (alpha ignored) at the given quality.
+inline std::vector<std::uint8_t> jpeg(int width, int height, const std::vector<std::uint32_t>& argb,
+                                      bool progressive = false, int quality = 95) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = argb[static_cast<size_t>(y) * width + x];
+            row[x * 3] = (p >> 16) & 0xFF;
+            row[x * 3 + 1] = (p >> 8) & 0xFF;
+            row[x * 3 + 2] = p & 0xFF;
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&cinfo);
+    return out;
+}
+
+inline std::vector<std::uint32_t> solid(int width, int height, std::uint32_t argb) {
+    return std::vector<std::uint32_t>(static_cast<size_t>(width) * height, argb);
+}
+
+inline std::uint32_t crc32(const std::uint8_t* data, size_t n) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+inline void putBE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+/// A PNG signature, a valid IHDR chunk claiming width x height and an empty IDAT chunk: enough for the
+/// header to be read, nothing to decode.
+inline std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    putBE32(out, 13);
+    std::vector<std::uint8_t> chunk = {'I', 'H', 'D', 'R'};
+    putBE32(chunk, width);
+    putBE32(chunk, height);
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    putBE32(out, crc32(chunk.data(), chunk.size()));
+    putBE32(out, 0);
+    const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    out.insert(out.end(), idat, idat + 4);
+    putBE32(out, crc32(idat, 4));
+    return out;
+}
+
+/// Rewrites the frame size in a JPEG's SOF0/SOF2 marker.
+inline void setJpegSize(std::vector<std::uint8_t>& jpeg, std::uint16_t width, std::uint16_t height) {
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = height >> 8;
+            jpeg[i + 6] = height & 0xFF;
+            jpeg[i + 7] = width >> 8;
+            jpeg[i + 8] = width & 0xFF;
+            return;
+        }
+    }
+    throw std::runtime_error("no SOF marker");
+}
+
+}  // namespace testimages
