@@ -137,6 +137,26 @@ double parseReal(std::string_view text) {
         exponent = rest.substr(exponentStart);
     }
 
+    // Fast path for the model's own texts: at most 15 digits and no exponent make the digits an
+    // exact double and 10^decimals exact too, so one IEEE division is already correctly rounded.
+    if (exponent.empty() && digits <= 15) {
+        std::uint64_t whole = 0;
+        int decimals = 0;
+        bool afterPoint = false;
+        for (const char c : mantissa) {
+            if (c == '.') {
+                afterPoint = true;
+                continue;
+            }
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            if (afterPoint) ++decimals;
+        }
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = static_cast<double>(whole) / powersOfTen[decimals];
+        return negative ? -value : value;
+    }
+
     double value = 0.0;
     const auto result =
         std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);

@@ -56,6 +56,7 @@ std::int32_t RadioTypeList::getLongestStringLength() {
 
 std::vector<FindChannelOutput> RadioTypeList::getClosestChannel(double frequency) {
     std::vector<FindChannelOutput> hits;
+    hits.reserve(radiotypelist().size());
     for (const std::unique_ptr<RadioTypes>& type : radiotypelist()) {
         if (std::optional<FindChannelOutput> hit = type->getClosestChannel(frequency)) {
             hits.push_back(std::move(*hit));
