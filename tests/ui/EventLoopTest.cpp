@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <thread>
+
+#include "kit/platform/Display.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Dialog.h"
+#include "kit/ui/EventLoop.h"
+#include "kit/ui/Form.h"
+#include "tests/ui/UiTestSupport.h"
+
+using namespace kit;
+
+namespace {
+
+void later(std::function<void()> task) { Display::getInstance().callSerially(std::move(task)); }
+
+}  // namespace
+
+TEST(EventLoop, RunsOnAThreadNamedEdt) {
+    HeadlessPort port;
+    std::string name;
+    bool onEdt = false;
+    port.runOnEdtAndWait([&] {
+        char buffer[16] = {};
+        pthread_getname_np(pthread_self(), buffer, sizeof buffer);
+        name = buffer;
+        onEdt = Display::getInstance().isEdt();
+    });
+    EXPECT_EQ(name, "EDT");
+    EXPECT_TRUE(onEdt);
+    EXPECT_FALSE(Display::getInstance().isEdt());
+}
+
+TEST(EventLoop, SerialCallsRunInOrderAfterTheCurrentEvent) {
+    HeadlessPort port;
+    std::string trace;
+    port.runOnEdtAndWait([&] {
+        later([&] {
+            trace += 'a';
+            later([&] { trace += 'd'; });  // queued by a task: after everything queued before it
+        });
+        later([&] { trace += 'b'; });
+        trace += '0';  // the event itself finishes first
+    });
+    EXPECT_EQ(trace, "0abd");
+    later([&] { trace += 'c'; });  // from another thread
+    port.waitForIdle();
+    EXPECT_EQ(trace, "0abdc");
+}
+
+TEST(EventLoop, AModalDialogInsideATaskKeepsTakingFromTheSameQueue) {
+    HeadlessPort port;
+    std::string trace;
+    bool answer = true;
+    port.runOnEdtAndWait([&] {
+        later([&] {
+            trace += 'a';
+            later([&] { trace += 'c'; });
+            answer = Dialog::show("Title", "Body", "Ok", "Cancel");
+            trace += 'D';
+        });
+        later([&] { trace += 'b'; });
+    });
+    // The dialog is open and has served the tasks queued behind and inside the task that opened it.
+    EXPECT_EQ(trace, "abc");
+    auto dialog = port.getCurrentDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(Display::getInstance().getCurrent(), dialog);
+    EXPECT_EQ(dialog->getTitle(), "Title");
+    EXPECT_EQ(dialog->getBodyText(), "Body");
+
+    later([&] { trace += 'e'; });
+    port.waitForIdle();
+    EXPECT_EQ(trace, "abce");
+    port.pressDialogButton("Cancel");
+    EXPECT_EQ(trace, "abceD");
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(port.getCurrentDialog());
+}
+
+TEST(EventLoop, TheCurrentFormComesBackAfterADialog) {
+    HeadlessPort port;
+    std::shared_ptr<Form> form;
+    bool answer = false;
+    port.runOnEdtAndWait([&] {
+        form = std::make_shared<Form>("Main");
+        form->show();
+        later([&] { answer = Dialog::show("Not in range", "Please enter a number", "Ok"); });
+    });
+    ASSERT_TRUE(port.getCurrentDialog());
+    EXPECT_EQ(port.callOnEdt([&] { return port.getCurrentDialog()->getButtons().size(); }), 1u);
+    EXPECT_THROW(port.pressDialogButton("Cancel"), std::logic_error);
+    port.pressDialogButton("Ok");
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(Display::getInstance().getCurrent(), form);
+}
+
+TEST(EventLoop, AnExceptionInAListenerIsPrintedAndTheLoopGoesOn) {
+    HeadlessPort port;
+    std::shared_ptr<Button> button;
+    int after = 0;
+    port.runOnEdtAndWait([&] {
+        auto form = std::make_shared<Form>("Main");
+        button = std::make_shared<Button>("Boom");
+        button->addActionListener(makeActionListener([](ActionEvent&) { throw std::runtime_error("listener failed"); }));
+        button->addActionListener(makeActionListener([&](ActionEvent&) { ++after; }));
+        form->addComponent(button);
+        form->show();
+    });
+    ::testing::internal::CaptureStderr();
+    port.click(button);
+    later([] { throw std::runtime_error("task failed"); });
+    port.waitForIdle();
+    std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("listener failed"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("task failed"), std::string::npos) << printed;
+    EXPECT_EQ(after, 0);  // the failing event ended there
+    int ran = 0;
+    later([&] { ++ran; });
+    port.waitForIdle();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(EventLoop, RunOnEdtPassesExceptionsToTheTest) {
+    HeadlessPort port;
+    EXPECT_THROW(port.runOnEdtAndWait([] { throw std::invalid_argument("bad"); }), std::invalid_argument);
+    EXPECT_EQ(port.callOnEdt([] { return 42; }), 42);
+}
