@@ -137,6 +137,11 @@ bool LoopbackServer::waitForConnections(int n) const {
     return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return connections_ >= n; });
 }
 
+bool LoopbackServer::waitForRequests(std::size_t n) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return requests_.size() >= n; });
+}
+
 int LoopbackServer::closedPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};

@@ -53,6 +53,8 @@ public:
     std::vector<HttpRequest> requests() const;
     /// Waits (bounded) until at least n connections were accepted.
     bool waitForConnections(int n) const;
+    /// Waits (bounded) until at least n request heads were read.
+    bool waitForRequests(std::size_t n) const;
 
     /// A port on 127.0.0.1 where nothing listens.
     static int closedPort();
