@@ -36,6 +36,9 @@ TEST(FormatReal, SixDecimalsWithoutTrailingZeros) {
         // Stored as 1.0000014999999999876..., so correct rounding from the exact value goes down,
         // where rounding the decimal literal half up would give 1.000002.
         {1.0000015, "1.000001"},
+        // Exact binary ties at the seventh decimal go to the even digit, as the C library's %lf.
+        {0.0078125, "0.007812"},
+        {0.0234375, "0.023438"},
         {0.0, "0.0"},            {inf, "Infinity"},         {-inf, "-Infinity"},
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
     };
