@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "kit/ui/BoxLayout.h"
+#include "kit/ui/Form.h"
+#include "kit/ui/Picker.h"
+#include "tests/ui/UiTestSupport.h"
+
+using namespace kit;
+
+namespace {
+
+class PickerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port.runOnEdtAndWait([&] {
+            auto form = std::make_shared<Form>("F", std::make_shared<BoxLayout>(BoxLayout::Y_AXIS));
+            picker = std::make_shared<Picker>();
+            picker->setType(Picker::TYPE_STRINGS);
+            picker->setStrings({"   ", "1", "2", "3"});
+            picker->setSelectedString("   ");
+            picker->addActionListener(makeActionListener([&](ActionEvent&) { seen.push_back(picker->getSelectedString()); }));
+            form->addComponent(picker);
+            form->show();
+        });
+    }
+
+    HeadlessPort port;
+    std::shared_ptr<Picker> picker;
+    std::vector<std::string> seen;
+};
+
+TEST_F(PickerTest, ListenersRunAfterEveryClosingOfTheChooser) {
+    port.openPicker(picker);
+    EXPECT_EQ(port.getOpenPicker(), picker);
+    EXPECT_TRUE(seen.empty());  // opening calls nothing
+    port.choosePickerEntry("2");
+    EXPECT_EQ(seen, std::vector<std::string>{"2"});
+    EXPECT_FALSE(port.getOpenPicker());
+
+    port.openPicker(picker);
+    port.choosePickerEntry("2");  // the same entry again
+    port.openPicker(picker);
+    port.cancelPicker();  // cancelled: the selection stays
+    EXPECT_EQ(seen, (std::vector<std::string>{"2", "2", "2"}));
+    EXPECT_EQ(port.callOnEdt([&] { return picker->getText(); }), "2");
+}
+
+TEST_F(PickerTest, SetSelectedStringCallsNoListener) {
+    port.runOnEdtAndWait([&] { picker->setSelectedString("3"); });
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(port.callOnEdt([&] { return picker->getSelectedString(); }), "3");
+    EXPECT_EQ(port.callOnEdt([&] { return picker->getText(); }), "3");
+}
+
+TEST_F(PickerTest, RejectsWhatItCannotShow) {
+    port.openPicker(picker);
+    EXPECT_THROW(port.choosePickerEntry("4"), std::invalid_argument);
+    EXPECT_EQ(port.getOpenPicker(), picker);  // still open
+    port.cancelPicker();
+    EXPECT_THROW(port.cancelPicker(), std::logic_error);
+    EXPECT_THROW(port.runOnEdtAndWait([&] { picker->setType(1); }), std::invalid_argument);
+}
+
+TEST_F(PickerTest, ThePrototypeSizesThePicker) {
+    port.runOnEdtAndWait([&] {
+        picker->setRenderingPrototype("XXX");
+        int small = picker->getPreferredW();
+        picker->setRenderingPrototype("XXXXXXXXXXX");
+        EXPECT_GT(picker->getPreferredW(), small);
+        picker->setSelectedString("1");  // the shown text does not change the size
+        EXPECT_EQ(picker->getPreferredW(), (picker->setRenderingPrototype("XXXXXXXXXXX"), picker->getPreferredW()));
+    });
+}
+
+}  // namespace
