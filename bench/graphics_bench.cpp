@@ -1,0 +1,50 @@
+// Costs the theme manager and the resource reader pay per object: system fonts are created several
+// times per theme installation, encoded images thousands of times per resource file.
+#include <benchmark/benchmark.h>
+
+#include "kit/graphics/EncodedImage.h"
+#include "kit/graphics/Font.h"
+#include "kit/platform/Display.h"
+#include "kit/platform/TestPort.h"
+#include "tests/graphics/TestImages.h"
+
+namespace {
+
+void installPort() {
+    if (!kit::Display::getInstance().hasPort()) kit::Display::getInstance().setPort(std::make_shared<kit::TestPort>());
+}
+
+void BM_CreateSystemFont(benchmark::State& state) {
+    installPort();
+    for (auto _ : state) benchmark::DoNotOptimize(kit::Font::createSystemFont(0, kit::Font::STYLE_BOLD, 8));
+}
+BENCHMARK(BM_CreateSystemFont);
+
+void BM_StringWidth(benchmark::State& state) {
+    installPort();
+    auto font = kit::Font::createSystemFont(0, 0, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(font->stringWidth("Channel 16 156.800 MHz"));
+}
+BENCHMARK(BM_StringWidth);
+
+void BM_CreateEncodedImage(benchmark::State& state) {
+    // Object cost only: the bytes are moved in, never copied (ImageTest checks the buffer is the same).
+    for (auto _ : state) benchmark::DoNotOptimize(kit::EncodedImage::create(std::vector<std::uint8_t>(), 64, 64, true));
+}
+BENCHMARK(BM_CreateEncodedImage);
+
+void BM_DecodePng256(benchmark::State& state) {
+    std::vector<std::uint32_t> pixels;
+    for (std::uint32_t i = 0; i < 256 * 256; ++i) pixels.push_back(0xFF000000u | (i * 2654435761u >> 8));
+    const auto png = testimages::png(256, 256, pixels);
+    for (auto _ : state) benchmark::DoNotOptimize(kit::EncodedImage::create(png)->getRGB().size());
+}
+BENCHMARK(BM_DecodePng256);
+
+void BM_DecodeJpeg256(benchmark::State& state) {
+    const auto jpeg = testimages::jpeg(256, 256, testimages::solid(256, 256, 0xFF336699u));
+    for (auto _ : state) benchmark::DoNotOptimize(kit::EncodedImage::create(jpeg)->getRGB().size());
+}
+BENCHMARK(BM_DecodeJpeg256);
+
+}  // namespace
