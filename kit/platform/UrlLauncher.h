@@ -11,9 +11,9 @@ public:
     /// characters, spaces and raw non-ASCII bytes (which a well-formed URL percent-encodes) are refused.
     static bool isAllowed(const std::string& url);
 
-    /// Starts `xdg-open url` (found on PATH) with an argument vector, no shell, stdin from /dev/null, and
-    /// returns at once; a background thread reaps the child. Returns false, starting nothing, when url
-    /// is not allowed or the program cannot be started.
+    /// Starts `xdg-open url` (found on PATH) with an argument vector, no shell, stdin from /dev/null and
+    /// no descriptors beyond stdout and stderr, and returns at once; a background thread reaps the
+    /// child. Returns false, starting nothing, when url is not allowed or the program cannot be started.
     static bool open(const std::string& url);
 };
 

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <iostream>
 #include <sstream>
@@ -90,26 +91,33 @@ void callHandler(ConnectionRequest& request, const char* name, Call call) {
 }  // namespace
 
 NetworkManager& NetworkManager::getInstance() {
-    static NetworkManager instance;
-    return instance;
+    // Never destroyed, so that a thread still queueing while the process exits finds a closed queue
+    // rather than a destroyed object; the exit handler stops the network thread.
+    static NetworkManager* instance = [] {
+        // Handlers reach the display (properties, callSerially). Making it first means its destructor
+        // runs after our exit handler, which may still be waiting for a handler to return.
+        Display::getInstance();
+        auto* manager = new NetworkManager();
+        std::atexit([] { getInstance().closeForExit(); });
+        return manager;
+    }();
+    return *instance;
 }
 
-NetworkManager::NetworkManager() {
-    // Handlers reach the display (properties, callSerially); making it first means it outlives this
-    // object when statics are torn down at exit, so the shutdown in our destructor still finds it.
-    Display::getInstance();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+NetworkManager::NetworkManager() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
-NetworkManager::~NetworkManager() {
+void NetworkManager::closeForExit() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+    }
     shutdown();
-    curl_global_cleanup();
 }
 
 void NetworkManager::addToQueue(std::shared_ptr<ConnectionRequest> request) {
     if (!request) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_) return;
+    if (stopping_ || closed_) return;
     queue_.push_back(std::move(request));
     if (!thread_.joinable()) {
         cancel_ = false;
@@ -152,7 +160,7 @@ void NetworkManager::run() {
                                               24 * 3600 * 1000)),
         static_cast<long>(KitSettings::number(KitSettings::TIMEOUT_MS, DEFAULT_TIMEOUT_MS, 1, 24 * 3600 * 1000)),
         static_cast<std::size_t>(
-            KitSettings::number(KitSettings::MAX_RESPONSE_BYTES, DEFAULT_MAX_RESPONSE_BYTES, 0, 1 << 30)),
+            KitSettings::number(KitSettings::MAX_RESPONSE_BYTES, DEFAULT_MAX_RESPONSE_BYTES, 1, 1 << 30)),
     };
     CURLM* multi = curl_multi_init();
     {

@@ -23,10 +23,10 @@ public:
     void addToQueue(std::shared_ptr<ConnectionRequest> request);
 
     /// Cancels the request under way (its handlers are not called), drops the queued ones and joins
-    /// the thread. Runs by itself when the process exits; a later addToQueue starts a new thread.
+    /// the thread; a later addToQueue starts a new thread. Runs by itself when the process exits, after
+    /// which the queue stays closed.
     void shutdown();
 
-    ~NetworkManager();
     NetworkManager(const NetworkManager&) = delete;
     NetworkManager& operator=(const NetworkManager&) = delete;
 
@@ -34,6 +34,7 @@ private:
     struct Settings;
 
     NetworkManager();
+    void closeForExit();
     void run();
     void perform(ConnectionRequest& request, const Settings& settings, void* multiHandle);
 
@@ -43,6 +44,7 @@ private:
     std::thread thread_;
     bool stopping_ = false;
     bool detachedSelf_ = false;
+    bool closed_ = false;
     std::atomic<bool> cancel_{false};
     void* multi_ = nullptr;  // the thread's transfer handle, there to be woken on shutdown
 };

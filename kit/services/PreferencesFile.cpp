@@ -158,7 +158,7 @@ PreferencesFile::Table PreferencesFile::parse(std::string_view text) {
 
 PreferencesFile::LoadResult PreferencesFile::load() const {
     LoadResult result;
-    int fd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) result.problem = errnoText("cannot open " + path().string());
         return result;
@@ -198,9 +198,10 @@ PreferencesFile::LoadResult PreferencesFile::load() const {
 
 std::string PreferencesFile::save(const Table& table) const {
     std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
+    // Only a folder made here is narrowed to its owner; an existing one (the setting may name any
+    // directory) keeps the permissions it has.
+    if (std::filesystem::create_directories(directory_, ec)) ::chmod(directory_.c_str(), S_IRWXU);
     if (ec) return "cannot create " + directory_.string() + ": " + ec.message();
-    ::chmod(directory_.c_str(), S_IRWXU);
 
     std::string pattern =
         (directory_ / (std::string(FILE_NAME) + std::string(TEMP_MARK) + std::to_string(::getpid()) + ".XXXXXX"))

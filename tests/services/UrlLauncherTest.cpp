@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,8 @@ using kit::UrlLauncher;
 
 namespace {
 
-// A stand-in xdg-open, first on PATH, that records its arguments NUL-terminated and what its stdin is.
+// A stand-in xdg-open, first on PATH, that records its arguments NUL-terminated, what its stdin is and
+// whether it inherited descriptor 57.
 class RecordingOpener {
 public:
     RecordingOpener() {
@@ -24,7 +26,8 @@ public:
         std::ofstream(bin() / "xdg-open") << "#!/bin/sh\n"
                                              "out=\"$RECORD_DIR/$$\"\n"
                                              "printf '%s\\0' \"$@\" > \"$out.part\"\n"
-                                             "readlink /proc/$$/fd/0 > \"$out.stdin\"\n"
+                                             "{ readlink /proc/$$/fd/0; [ -e /proc/$$/fd/57 ] && echo leaked; } "
+                                             "> \"$out.stdin\"\n"
                                              "mv \"$out.part\" \"$out.call\"\n";
         ::chmod((bin() / "xdg-open").c_str(), 0755);
         const char* path = std::getenv("PATH");
@@ -76,7 +79,10 @@ TEST(UrlLauncher, PassesHostileUrlsAsOneArgumentByteForByte) {
         "https://x/*?[a-z]{1,2}~user/$HOME/%00%0A%20",
         "http://x/" + std::string(3000, 'a'),
     };
+    // A descriptor the application holds open must not reach the browser.
+    ASSERT_EQ(::dup2(STDERR_FILENO, 57), 57);
     for (const auto& url : urls) EXPECT_TRUE(UrlLauncher::open(url)) << url;
+    ::close(57);
     auto calls = opener.waitForCalls(urls.size());
     std::vector<std::string> expected;
     for (const auto& url : urls) expected.push_back(url + '\0');
