@@ -13,8 +13,8 @@ public:
     /// @param frequency the frequency text that matched
     /// @param label "Ship", "Shore" or "Ship/shore" for a marine hit, empty otherwise
     /// @param exact the distance to the searched frequency was below 0.000001 MHz
-    FindChannelOutput(std::string typeName, std::string channel, std::string frequency,
-                      std::string label, bool exact);
+    FindChannelOutput(std::string typeName, std::string channel, std::string frequency, std::string label,
+                      bool exact);
 
     const std::string& getTypeName() const { return typeName; }
     const std::string& getChannel() const { return channel; }

@@ -29,17 +29,25 @@ FrequencyOutput::FrequencyOutput(std::optional<std::string> ship, std::optional<
 
 FrequencyOutput::FrequencyOutput(std::optional<std::string> ship, std::optional<std::string> shore,
                                  std::optional<std::string> singleFrequency,
-                                 std::optional<std::string> tonecode,
-                                 std::optional<std::string> remarks)
-    : FrequencyOutput(std::move(ship), std::move(shore), std::move(singleFrequency),
-                      std::move(tonecode)) {
+                                 std::optional<std::string> tonecode, std::optional<std::string> remarks)
+    : FrequencyOutput(std::move(ship), std::move(shore), std::move(singleFrequency), std::move(tonecode)) {
     this->remarks = std::move(remarks);
 }
 
-const std::string& FrequencyOutput::getShip() const { return frequencyText(ship); }
-const std::string& FrequencyOutput::getShore() const { return frequencyText(shore); }
-const std::string& FrequencyOutput::getSingleFrequency() const { return frequencyText(singleFrequency); }
-const std::string& FrequencyOutput::getTonecode() const { return frequencyText(tonecode); }
-const std::string& FrequencyOutput::getRemarks() const { return remarks ? *remarks : emptyText(); }
+const std::string& FrequencyOutput::getShip() const {
+    return frequencyText(ship);
+}
+const std::string& FrequencyOutput::getShore() const {
+    return frequencyText(shore);
+}
+const std::string& FrequencyOutput::getSingleFrequency() const {
+    return frequencyText(singleFrequency);
+}
+const std::string& FrequencyOutput::getTonecode() const {
+    return frequencyText(tonecode);
+}
+const std::string& FrequencyOutput::getRemarks() const {
+    return remarks ? *remarks : emptyText();
+}
 
 }  // namespace bandora

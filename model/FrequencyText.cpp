@@ -11,7 +11,9 @@ namespace bandora {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void fail(std::string_view operation, std::string_view text) {
     std::string message(operation);
@@ -41,8 +43,8 @@ long long leadingDigitExponent(std::string_view mantissa, std::string_view expon
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     std::size_t lead = 0;
     while (lead < mantissa.size() && (mantissa[lead] == '0' || mantissa[lead] == '.')) ++lead;
-    const long long position = lead < point ? static_cast<long long>(point - lead - 1)
-                                            : -static_cast<long long>(lead - point);
+    const long long position =
+        lead < point ? static_cast<long long>(point - lead - 1) : -static_cast<long long>(lead - point);
     return exp + position;
 }
 
@@ -53,8 +55,8 @@ std::string formatReal(double x) {
     if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
     // The largest double needs 309 integer digits; sign, point and six decimals fit as well.
     std::array<char, 330> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
-                                      std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, 6);
     std::string text(buffer.data(), result.ptr);
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.push_back('0');
@@ -100,8 +102,7 @@ double parseReal(std::string_view text) {
         rest.remove_prefix(1);
     }
     if (rest == "Infinity") {
-        return negative ? -std::numeric_limits<double>::infinity()
-                        : std::numeric_limits<double>::infinity();
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
     if (rest == "NaN") return std::numeric_limits<double>::quiet_NaN();
 
@@ -151,7 +152,7 @@ double parseReal(std::string_view text) {
             whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
             if (afterPoint) ++decimals;
         }
-        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const double value = static_cast<double>(whole) / powersOfTen[decimals];
         return negative ? -value : value;
@@ -161,8 +162,7 @@ double parseReal(std::string_view text) {
     const auto result =
         std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        value = leadingDigitExponent(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity()
-                                                             : 0.0;
+        value = leadingDigitExponent(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (result.ec != std::errc() || result.ptr != rest.data() + rest.size()) {
         fail("parseReal", text);
     }

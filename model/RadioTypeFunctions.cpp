@@ -63,7 +63,9 @@ FrequencyOutput RadioTypeFunctions::getFrequencies(std::int32_t channel, std::in
     return FrequencyOutput(std::string(), std::string(), std::move(frequency), std::move(toneText));
 }
 
-std::optional<std::string> RadioTypeFunctions::getRemark(std::int32_t) const { return std::nullopt; }
+std::optional<std::string> RadioTypeFunctions::getRemark(std::int32_t) const {
+    return std::nullopt;
+}
 
 std::optional<FindChannelOutput> RadioTypeFunctions::getClosestChannel(double frequency) const {
     const std::array<double, 2> span = getMinAndMaxFrequency();

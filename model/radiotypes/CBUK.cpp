@@ -26,11 +26,17 @@ const std::array<std::string, CBUK::NUMBEROFCHANNELS>& frequencyTexts() {
 
 }  // namespace
 
-std::string CBUK::toString() const { return "CB UK"; }
+std::string CBUK::toString() const {
+    return "CB UK";
+}
 
-std::int32_t CBUK::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+std::int32_t CBUK::getNumberOfChannels() const {
+    return NUMBEROFCHANNELS;
+}
 
-double CBUK::getMaxDeviation() const { return MAXDEVIATION; }
+double CBUK::getMaxDeviation() const {
+    return MAXDEVIATION;
+}
 
 std::string CBUK::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};
@@ -39,10 +45,14 @@ std::string CBUK::getFrequency(std::int32_t channel) const {
 
 std::optional<std::string> CBUK::getRemark(std::int32_t channel) const {
     switch (channel) {
-        case 9: return "UK: Emergency calling channel";
-        case 14: return "UK: Calling channel";
-        case 19: return "UK: Truckers' channel and secondary calling channel";
-        default: return std::string();
+        case 9:
+            return "UK: Emergency calling channel";
+        case 14:
+            return "UK: Calling channel";
+        case 19:
+            return "UK: Truckers' channel and secondary calling channel";
+        default:
+            return std::string();
     }
 }
 

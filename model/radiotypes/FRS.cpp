@@ -27,11 +27,17 @@ const std::array<std::string, FRS::NUMBEROFCHANNELS>& frequencyTexts() {
 
 }  // namespace
 
-std::string FRS::toString() const { return "FRS"; }
+std::string FRS::toString() const {
+    return "FRS";
+}
 
-std::int32_t FRS::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+std::int32_t FRS::getNumberOfChannels() const {
+    return NUMBEROFCHANNELS;
+}
 
-double FRS::getMaxDeviation() const { return MAXDEVIATION; }
+double FRS::getMaxDeviation() const {
+    return MAXDEVIATION;
+}
 
 std::string FRS::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};

@@ -28,11 +28,17 @@ const std::array<std::string, FRS_GMRS::NUMBEROFCHANNELS>& frequencyTexts() {
 
 }  // namespace
 
-std::string FRS_GMRS::toString() const { return "FRS/GMRS"; }
+std::string FRS_GMRS::toString() const {
+    return "FRS/GMRS";
+}
 
-std::int32_t FRS_GMRS::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+std::int32_t FRS_GMRS::getNumberOfChannels() const {
+    return NUMBEROFCHANNELS;
+}
 
-double FRS_GMRS::getMaxDeviation() const { return MAXDEVIATION; }
+double FRS_GMRS::getMaxDeviation() const {
+    return MAXDEVIATION;
+}
 
 std::string FRS_GMRS::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};
@@ -42,11 +48,13 @@ std::string FRS_GMRS::getFrequency(std::int32_t channel) const {
 std::optional<std::string> FRS_GMRS::getRemark(std::int32_t channel) const {
     switch (channel) {
         case 19:
-        case 21: return "Use not permitted near the Canadian border.";
+        case 21:
+            return "Use not permitted near the Canadian border.";
         case 20:
             return "Often used as emergency and road information calling frequency with tone squelch of "
                    "141.3 Hz.";
-        default: return std::string();
+        default:
+            return std::string();
     }
 }
 

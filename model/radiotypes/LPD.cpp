@@ -26,11 +26,17 @@ const std::array<std::string, LPD::NUMBEROFCHANNELS>& frequencyTexts() {
 
 }  // namespace
 
-std::string LPD::toString() const { return "LPD"; }
+std::string LPD::toString() const {
+    return "LPD";
+}
 
-std::int32_t LPD::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+std::int32_t LPD::getNumberOfChannels() const {
+    return NUMBEROFCHANNELS;
+}
 
-double LPD::getMaxDeviation() const { return MAXDEVIATION; }
+double LPD::getMaxDeviation() const {
+    return MAXDEVIATION;
+}
 
 std::string LPD::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};

@@ -3,15 +3,20 @@
 namespace bandora::radiotypes {
 
 const std::array<std::string_view, LPD8::NUMBEROFCHANNELS> LPD8::channelList{
-    "433.075", "433.100", "433.200", "433.300", "433.350",
-    "433.475", "433.625", "433.800",
+    "433.075", "433.100", "433.200", "433.300", "433.350", "433.475", "433.625", "433.800",
 };
 
-std::string LPD8::toString() const { return "LPD8"; }
+std::string LPD8::toString() const {
+    return "LPD8";
+}
 
-std::int32_t LPD8::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+std::int32_t LPD8::getNumberOfChannels() const {
+    return NUMBEROFCHANNELS;
+}
 
-double LPD8::getMaxDeviation() const { return MAXDEVIATION; }
+double LPD8::getMaxDeviation() const {
+    return MAXDEVIATION;
+}
 
 std::string LPD8::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};

@@ -26,11 +26,17 @@ const std::array<std::string, PMR::NUMBEROFCHANNELS>& frequencyTexts() {
 
 }  // namespace
 
-std::string PMR::toString() const { return "PMR"; }
+std::string PMR::toString() const {
+    return "PMR";
+}
 
-std::int32_t PMR::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+std::int32_t PMR::getNumberOfChannels() const {
+    return NUMBEROFCHANNELS;
+}
 
-double PMR::getMaxDeviation() const { return MAXDEVIATION; }
+double PMR::getMaxDeviation() const {
+    return MAXDEVIATION;
+}
 
 std::string PMR::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};

@@ -26,11 +26,17 @@ const std::array<std::string, PRS::NUMBEROFCHANNELS>& frequencyTexts() {
 
 }  // namespace
 
-std::string PRS::toString() const { return "PRS"; }
+std::string PRS::toString() const {
+    return "PRS";
+}
 
-std::int32_t PRS::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+std::int32_t PRS::getNumberOfChannels() const {
+    return NUMBEROFCHANNELS;
+}
 
-double PRS::getMaxDeviation() const { return MAXDEVIATION; }
+double PRS::getMaxDeviation() const {
+    return MAXDEVIATION;
+}
 
 std::string PRS::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};

@@ -28,11 +28,17 @@ const std::array<std::string, UHF::NUMBEROFCHANNELS>& frequencyTexts() {
 
 }  // namespace
 
-std::string UHF::toString() const { return "UHF"; }
+std::string UHF::toString() const {
+    return "UHF";
+}
 
-std::int32_t UHF::getNumberOfChannels() const { return NUMBEROFCHANNELS; }
+std::int32_t UHF::getNumberOfChannels() const {
+    return NUMBEROFCHANNELS;
+}
 
-double UHF::getMaxDeviation() const { return MAXDEVIATION; }
+double UHF::getMaxDeviation() const {
+    return MAXDEVIATION;
+}
 
 std::string UHF::getFrequency(std::int32_t channel) const {
     if (channel < 1 || channel > NUMBEROFCHANNELS) return {};

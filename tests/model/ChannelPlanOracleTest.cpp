@@ -32,11 +32,10 @@ std::string unitsText(std::int64_t units, std::size_t width) {
 }
 
 const std::vector<std::string> cbPlan = {
-    "26.965", "26.975", "26.985", "27.005", "27.015", "27.025", "27.035", "27.055", "27.065",
-    "27.075", "27.085", "27.105", "27.115", "27.125", "27.135", "27.155", "27.165", "27.175",
-    "27.185", "27.205", "27.215", "27.225", "27.255", "27.235", "27.245", "27.265", "27.275",
-    "27.285", "27.295", "27.305", "27.315", "27.325", "27.335", "27.345", "27.355", "27.365",
-    "27.375", "27.385", "27.395", "27.405",
+    "26.965", "26.975", "26.985", "27.005", "27.015", "27.025", "27.035", "27.055", "27.065", "27.075",
+    "27.085", "27.105", "27.115", "27.125", "27.135", "27.155", "27.165", "27.175", "27.185", "27.205",
+    "27.215", "27.225", "27.255", "27.235", "27.245", "27.265", "27.275", "27.285", "27.295", "27.305",
+    "27.315", "27.325", "27.335", "27.345", "27.355", "27.365", "27.375", "27.385", "27.395", "27.405",
 };
 const std::vector<std::string> kdrPlan = {"444.600", "444.650", "444.800", "444.825",
                                           "444.850", "444.875", "444.925", "444.975"};
@@ -81,7 +80,9 @@ struct Plan {
     std::function<std::string(std::int32_t)> remark;
 };
 
-std::string none(std::int32_t) { return ""; }
+std::string none(std::int32_t) {
+    return "";
+}
 
 const std::vector<Plan> plans = {
     {"CB", 40, [](std::int32_t ch) { return cbPlan[static_cast<std::size_t>(ch) - 1]; }, none},
@@ -174,12 +175,9 @@ struct MarineRow {
 };
 
 const MarineRow marinePlan[] = {
-    {0, "156.000", "160.600",
-     "UK: private / coast guard"},
-    {1, "156.050", "160.650",
-     "Public correspondence. Port operations."},
-    {2, "156.100", "160.700",
-     "Public correspondence. Port operations."},
+    {0, "156.000", "160.600", "UK: private / coast guard"},
+    {1, "156.050", "160.650", "Public correspondence. Port operations."},
+    {2, "156.100", "160.700", "Public correspondence. Port operations."},
     {3, "156.150", "160.750",
      "Public correspondence. Port operations. USA: Illegal for public use! Simplex "
      "channel 3A uses same frequency (156.150)."},
@@ -190,31 +188,20 @@ const MarineRow marinePlan[] = {
     {5, "156.250", "160.850",
      "Public correspondence. Simplex channel 5A uses the same frequency (156.250) "
      "and is usted for Port operation and VTS in Seattle"},
-    {6, "156.300", "156.300",
-     "Inter-ship safety"},
+    {6, "156.300", "156.300", "Inter-ship safety"},
     {7, "156.350", "160.950",
      "Public correspondence. Port operations. Simplex channel 7A uses same frequency "
      "(156.350) and can be used commercial."},
-    {8, "156.400", "156.400",
-     "Ship-to-ship"},
-    {9, "156.450", "156.450",
-     "Boater calling channel, commercial & non-commercial"},
-    {10, "156.500", "156.500",
-     "Commercial, Ship-to-ship Port Operation"},
-    {11, "156.550", "156.550",
-     "Commercial, Port operation"},
-    {12, "156.600", "156.600",
-     "Port operation"},
-    {13, "156.650", "156.650",
-     "Inter-ship Navigation Safety (Bridge-to-bridge"},
-    {14, "156.700", "156.700",
-     "Port operation"},
-    {15, "156.750", "156.750",
-     "Max 1W. Intraship Ship-to-ship Port Operations"},
-    {16, "156.800", "156.800",
-     "International Distress, Safety and Calling"},
-    {17, "156.850", "156.850",
-     "Max 1W. Intraship Ship-to-ship Port Operations"},
+    {8, "156.400", "156.400", "Ship-to-ship"},
+    {9, "156.450", "156.450", "Boater calling channel, commercial & non-commercial"},
+    {10, "156.500", "156.500", "Commercial, Ship-to-ship Port Operation"},
+    {11, "156.550", "156.550", "Commercial, Port operation"},
+    {12, "156.600", "156.600", "Port operation"},
+    {13, "156.650", "156.650", "Inter-ship Navigation Safety (Bridge-to-bridge"},
+    {14, "156.700", "156.700", "Port operation"},
+    {15, "156.750", "156.750", "Max 1W. Intraship Ship-to-ship Port Operations"},
+    {16, "156.800", "156.800", "International Distress, Safety and Calling"},
+    {17, "156.850", "156.850", "Max 1W. Intraship Ship-to-ship Port Operations"},
     {18, "156.900", "161.500",
      "Public correspondence. Port operations. Simplex channel 18A uses same "
      "frequency (156.900) and is used for commercial use in the US."},
@@ -235,20 +222,13 @@ const MarineRow marinePlan[] = {
     {23, "157.150", "161.750",
      "Public correspondence. Port operations. Simplex channel 23A uses same "
      "frequency (157.150) and is in the US used for US Government only"},
-    {24, "157.200", "161.800",
-     "Public correspondence. Port operations."},
-    {25, "157.250", "161.850",
-     "Public correspondence. Port operations."},
-    {26, "157.300", "161.900",
-     "Public correspondence. Port operations."},
-    {27, "157.350", "161.950",
-     "Public correspondence. Port operations."},
-    {28, "157.400", "162.000",
-     "Public correspondence. Port operations."},
-    {31, "157.550", "162.150",
-     "Marina channel."},
-    {60, "156.025", "160.625",
-     "Public correspondence. Port operations."},
+    {24, "157.200", "161.800", "Public correspondence. Port operations."},
+    {25, "157.250", "161.850", "Public correspondence. Port operations."},
+    {26, "157.300", "161.900", "Public correspondence. Port operations."},
+    {27, "157.350", "161.950", "Public correspondence. Port operations."},
+    {28, "157.400", "162.000", "Public correspondence. Port operations."},
+    {31, "157.550", "162.150", "Marina channel."},
+    {60, "156.025", "160.625", "Public correspondence. Port operations."},
     {61, "156.075", "160.675",
      "Public correspondence. Port operations. In US illegal for public use. Simplex "
      "channel 61A uses same frequency (156.075) and is used on the Public coast for "
@@ -271,29 +251,19 @@ const MarineRow marinePlan[] = {
     {66, "156.325", "160.925",
      "Public correspondence. Port operations. Simplex channel 66A uses same "
      "frequency (156.325) and is used for Port operation"},
-    {67, "156.375", "156.375",
-     "VTS (Ship-to-ship + Port operations). US: Commercial"},
-    {68, "156.425", "156.425",
-     "Port Operations. In US Non-commercial"},
+    {67, "156.375", "156.375", "VTS (Ship-to-ship + Port operations). US: Commercial"},
+    {68, "156.425", "156.425", "Port Operations. In US Non-commercial"},
     {69, "156.475", "156.475",
      "Inter-ship, Port operations and Ship movement. US: Non-commercial "
      "(Recreational). Canada: Commercial fishing only."},
-    {70, "156.525", "156.525",
-     "Digital selective calling (voice communications not allowed)"},
-    {71, "156.575", "156.575",
-     "Port operations and Ship movement. US, Canada: Non-commercial"},
-    {72, "156.625", "156.625",
-     "Non-commercial ship-to-ship"},
-    {73, "156.675", "156.675",
-     "Inter-ship. Port operation and Ship movement"},
-    {74, "156.725", "156.725",
-     "Inter-ship. Port operation and Ship movement"},
-    {75, "156.775", "156.775",
-     "Max 1W. Port operation (inter-ship only)"},
-    {76, "156.825", "156.825",
-     "Max 1W. Port operation (inter-ship only)"},
-    {77, "156.875", "156.875",
-     "Max 1W. Port operation. Ship-to-ship"},
+    {70, "156.525", "156.525", "Digital selective calling (voice communications not allowed)"},
+    {71, "156.575", "156.575", "Port operations and Ship movement. US, Canada: Non-commercial"},
+    {72, "156.625", "156.625", "Non-commercial ship-to-ship"},
+    {73, "156.675", "156.675", "Inter-ship. Port operation and Ship movement"},
+    {74, "156.725", "156.725", "Inter-ship. Port operation and Ship movement"},
+    {75, "156.775", "156.775", "Max 1W. Port operation (inter-ship only)"},
+    {76, "156.825", "156.825", "Max 1W. Port operation (inter-ship only)"},
+    {77, "156.875", "156.875", "Max 1W. Port operation. Ship-to-ship"},
     {78, "156.925", "161.525",
      "Public correspondence. Port operation. Simplex channel 78A uses same frequency "
      "(156.925) and is used for Non-commercial use in the US"},
@@ -315,12 +285,9 @@ const MarineRow marinePlan[] = {
      "Public correspondence. Port operation. Simplex channel 83A uses same frequency "
      "(157.175) and is used in the US for Government only and in Canada for the "
      "Canadian Coast Guard only"},
-    {84, "157.225", "161.825",
-     "Public correspondence. Port operation"},
-    {85, "157.275", "161.875",
-     "Public correspondence. Port operation"},
-    {86, "157.325", "161.925",
-     "Public correspondence. Port operation"},
+    {84, "157.225", "161.825", "Public correspondence. Port operation"},
+    {85, "157.275", "161.875", "Public correspondence. Port operation"},
+    {86, "157.325", "161.925", "Public correspondence. Port operation"},
     {87, "157.375", "157.375",
      "Public correspondence. Port operation. Simplex channel 87A uses same frequency "
      "(157.375) and is used for public correspondence"},
@@ -388,24 +355,49 @@ TEST(ChannelPlanOracle, PrintedValues) {
         std::int32_t channel;
         const char* text;
     } cases[] = {
-        {"CB", 1, "26.965"},         {"CB", 40, "27.405"},        {"CB", 23, "27.255"},
-        {"CB", 24, "27.235"},        {"CB", 25, "27.245"},        {"CB UK", 1, "27.60125"},
-        {"CB UK", 40, "27.99125"},   {"FRS", 1, "462.5625"},      {"FRS", 7, "462.7125"},
-        {"FRS", 8, "467.5625"},      {"FRS", 14, "467.7125"},     {"FRS/GMRS", 1, "462.5625"},
-        {"FRS/GMRS", 14, "467.7125"}, {"FRS/GMRS", 15, "462.5500"}, {"FRS/GMRS", 22, "462.7250"},
-        {"FRS/GMRS", 17, "462.6000"}, {"KDR", 1, "444.600"},      {"KDR", 8, "444.975"},
-        {"LPD", 1, "433.075"},       {"LPD", 69, "434.775"},      {"LPD", 2, "433.1"},
-        {"LPD", 38, "434.0"},        {"LPD8", 1, "433.075"},      {"LPD8", 8, "433.800"},
-        {"PMR", 1, "446.00625"},     {"PMR", 8, "446.09375"},     {"PRS", 1, "476.425"},
-        {"PRS", 40, "477.400"},      {"PRS", 2, "476.450"},       {"PRS", 24, "477.000"},
-        {"UHF", 1, "476.4250"},      {"UHF", 40, "477.4000"},     {"UHF", 41, "476.4375"},
-        {"UHF", 60, "476.9125"},     {"UHF", 64, "477.0125"},     {"UHF", 80, "477.4125"},
-        {"UHF", 24, "477.0000"},     {"UHF", 61, ""},             {"UHF", 62, ""},
+        {"CB", 1, "26.965"},
+        {"CB", 40, "27.405"},
+        {"CB", 23, "27.255"},
+        {"CB", 24, "27.235"},
+        {"CB", 25, "27.245"},
+        {"CB UK", 1, "27.60125"},
+        {"CB UK", 40, "27.99125"},
+        {"FRS", 1, "462.5625"},
+        {"FRS", 7, "462.7125"},
+        {"FRS", 8, "467.5625"},
+        {"FRS", 14, "467.7125"},
+        {"FRS/GMRS", 1, "462.5625"},
+        {"FRS/GMRS", 14, "467.7125"},
+        {"FRS/GMRS", 15, "462.5500"},
+        {"FRS/GMRS", 22, "462.7250"},
+        {"FRS/GMRS", 17, "462.6000"},
+        {"KDR", 1, "444.600"},
+        {"KDR", 8, "444.975"},
+        {"LPD", 1, "433.075"},
+        {"LPD", 69, "434.775"},
+        {"LPD", 2, "433.1"},
+        {"LPD", 38, "434.0"},
+        {"LPD8", 1, "433.075"},
+        {"LPD8", 8, "433.800"},
+        {"PMR", 1, "446.00625"},
+        {"PMR", 8, "446.09375"},
+        {"PRS", 1, "476.425"},
+        {"PRS", 40, "477.400"},
+        {"PRS", 2, "476.450"},
+        {"PRS", 24, "477.000"},
+        {"UHF", 1, "476.4250"},
+        {"UHF", 40, "477.4000"},
+        {"UHF", 41, "476.4375"},
+        {"UHF", 60, "476.9125"},
+        {"UHF", 64, "477.0125"},
+        {"UHF", 80, "477.4125"},
+        {"UHF", 24, "477.0000"},
+        {"UHF", 61, ""},
+        {"UHF", 62, ""},
         {"UHF", 63, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(service(c.service)->getFrequencies(c.channel).getSingleFrequency(),
-                  c.text)
+        EXPECT_EQ(service(c.service)->getFrequencies(c.channel).getSingleFrequency(), c.text)
             << c.service << ' ' << c.channel;
     }
 }

@@ -16,10 +16,10 @@ namespace {
 
 using bandora::FindChannelOutput;
 using bandora::FrequencyOutput;
+using bandora::parseReal;
 using bandora::RadioTypeFunctions;
 using bandora::RadioTypeList;
 using bandora::RadioTypes;
-using bandora::parseReal;
 
 const RadioTypes& service(const std::string& name) {
     RadioTypeList::getRadioTypeList();
@@ -37,12 +37,10 @@ TEST(ChannelSearch, WindowBoundsBelongToTheWindow) {
         double printedLow;
         double printedHigh;
     } cases[] = {
-        {"CB", 26.665, 27.705},          {"CB UK", 27.40125, 28.19125},
-        {"FRS", 462.3625, 467.9125},     {"FRS/GMRS", 462.2625, 463.025},
-        {"KDR", 444.3, 445.275},         {"LPD", 432.675, 435.175},
-        {"LPD8", 432.575, 434.3},        {"Marine VHF", 155.7, 162.45},
-        {"PMR", 445.80625, 446.29375},   {"PRS", 476.125, 477.7},
-        {"UHF", 476.125, 477.7125},
+        {"CB", 26.665, 27.705},          {"CB UK", 27.40125, 28.19125}, {"FRS", 462.3625, 467.9125},
+        {"FRS/GMRS", 462.2625, 463.025}, {"KDR", 444.3, 445.275},       {"LPD", 432.675, 435.175},
+        {"LPD8", 432.575, 434.3},        {"Marine VHF", 155.7, 162.45}, {"PMR", 445.80625, 446.29375},
+        {"PRS", 476.125, 477.7},         {"UHF", 476.125, 477.7125},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);
@@ -184,8 +182,8 @@ TEST(ChannelSearch, TiesGoToTheChannelListedFirst) {
 }
 
 TEST(ChannelSearch, FirstExactChannelEndsTheSearch) {
-    TableService service({{1, "", "", "100.5"}, {2, "", "", "101.0"}, {3, "", "", "101.0"},
-                          {4, "", "", "101.5"}});
+    TableService service(
+        {{1, "", "", "100.5"}, {2, "", "", "101.0"}, {3, "", "", "101.0"}, {4, "", "", "101.5"}});
     const auto hit = service.getClosestChannel(101.0);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->getChannel(), "2");

@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
-#include <random>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <locale>
+#include <random>
 #include <string>
 
 #include "model/FrequencyText.h"
 
 namespace {
 
-using bandora::NumberFormatError;
 using bandora::formatReal;
+using bandora::NumberFormatError;
 using bandora::padToWidth;
 using bandora::parseInteger;
 using bandora::parseReal;
@@ -29,17 +29,27 @@ TEST(FormatReal, SixDecimalsWithoutTrailingZeros) {
         double value;
         const char* text;
     } cases[] = {
-        {67.0, "67.0"},          {434.0, "434.0"},          {433.1, "433.1"},
-        {100.0, "100.0"},        {26.965, "26.965"},        {27.60125, "27.60125"},
-        {446.00625, "446.00625"}, {0.30000000000000004, "0.3"}, {0.001, "0.001"},
-        {1.23456789, "1.234568"}, {-2.5, "-2.5"},           {9999999.5, "9999999.5"},
+        {67.0, "67.0"},
+        {434.0, "434.0"},
+        {433.1, "433.1"},
+        {100.0, "100.0"},
+        {26.965, "26.965"},
+        {27.60125, "27.60125"},
+        {446.00625, "446.00625"},
+        {0.30000000000000004, "0.3"},
+        {0.001, "0.001"},
+        {1.23456789, "1.234568"},
+        {-2.5, "-2.5"},
+        {9999999.5, "9999999.5"},
         // Stored as 1.0000014999999999876..., so correct rounding from the exact value goes down,
         // where rounding the decimal literal half up would give 1.000002.
         {1.0000015, "1.000001"},
         // Exact binary ties at the seventh decimal go to the even digit, as the C library's %lf.
         {0.0078125, "0.007812"},
         {0.0234375, "0.023438"},
-        {0.0, "0.0"},            {inf, "Infinity"},         {-inf, "-Infinity"},
+        {0.0, "0.0"},
+        {inf, "Infinity"},
+        {-inf, "-Infinity"},
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatReal(c.value), c.text) << c.value;
@@ -154,10 +164,50 @@ TEST(ParseReal, AgreesWithStrtodOnRandomTexts) {
 
 TEST(ParseReal, RefusesEverythingElse) {
     const std::string cases[] = {
-        "", "   ", "+", "-", ".", "-.", "+.", "1.2.3", "1..2", "12abc", "1,5", "1e", "1e+", "1E-",
-        "e5", ".e1", "1 2", "--1", "+-1", "1-", "1e--5", "1e5.5", "1e5e5", "5+", "1dd", "d", "f",
-        "1e3 x", "1_000", "0x10", "0x1p3", "inf", "-inf", "INF", "infinity", "INFINITY",
-        "Infinityd", "nan", "NAN", "NaNd", "- 1", "\xc2\xa0" "5", "\xd9\xa3",
+        "",
+        "   ",
+        "+",
+        "-",
+        ".",
+        "-.",
+        "+.",
+        "1.2.3",
+        "1..2",
+        "12abc",
+        "1,5",
+        "1e",
+        "1e+",
+        "1E-",
+        "e5",
+        ".e1",
+        "1 2",
+        "--1",
+        "+-1",
+        "1-",
+        "1e--5",
+        "1e5.5",
+        "1e5e5",
+        "5+",
+        "1dd",
+        "d",
+        "f",
+        "1e3 x",
+        "1_000",
+        "0x10",
+        "0x1p3",
+        "inf",
+        "-inf",
+        "INF",
+        "infinity",
+        "INFINITY",
+        "Infinityd",
+        "nan",
+        "NAN",
+        "NaNd",
+        "- 1",
+        "\xc2\xa0"
+        "5",
+        "\xd9\xa3",
     };
     for (const std::string& text : cases) {
         EXPECT_THROW(parseReal(text), NumberFormatError) << '"' << text << '"';
@@ -178,15 +228,20 @@ TEST(ParseInteger, AcceptsOptionalMinusAndDigits) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"07", 7}, {"-1", -1}, {"0", 0}, {"-0", 0}, {"2147483647", 2147483647},
-        {"-2147483648", std::numeric_limits<std::int32_t>::min()}, {"000000000000000000042", 42},
+        {"07", 7},
+        {"-1", -1},
+        {"0", 0},
+        {"-0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"000000000000000000042", 42},
     };
     for (const auto& c : cases) EXPECT_EQ(parseInteger(c.text), c.value) << c.text;
 }
 
 TEST(ParseInteger, RefusesEverythingElse) {
     const char* cases[] = {
-        "", "-", "+7", " 7", "7 ", "7\n", "2147483648", "-2147483649", "99999999999999999999",
+        "",    "-",   "+7",  " 7", "7 ",  "7\n",      "2147483648", "-2147483649", "99999999999999999999",
         "1.0", "1e3", "--1", "1-", "0x1", "\xd9\xa3",
     };
     for (const char* text : cases) {

@@ -30,8 +30,8 @@ TEST(RadioTypeList, ElevenServicesInFixedOrderFilledOnce) {
     EXPECT_EQ(&first, &second);
     std::vector<std::string> names;
     for (const auto& type : second) names.push_back(type->toString());
-    EXPECT_EQ(names, (std::vector<std::string>{"CB", "CB UK", "FRS", "FRS/GMRS", "KDR", "LPD",
-                                               "LPD8", "Marine VHF", "PMR", "PRS", "UHF"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"CB", "CB UK", "FRS", "FRS/GMRS", "KDR", "LPD", "LPD8",
+                                               "Marine VHF", "PMR", "PRS", "UHF"}));
 }
 
 TEST(RadioTypeList, LookupByExactName) {

@@ -14,8 +14,8 @@ TEST(ToneCodes, IndexesOutsideOneToThirtyEightHaveNoTone) {
     EXPECT_EQ(ToneCodes::getNumberOfFrequencies(), 38);
     EXPECT_EQ(ToneCodes::getFrequency(1), 67.0);
     EXPECT_EQ(ToneCodes::getFrequency(38), 250.3);
-    for (const std::int32_t index : {0, -1, 39, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max()}) {
+    for (const std::int32_t index :
+         {0, -1, 39, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
         EXPECT_EQ(ToneCodes::getFrequency(index), 0.0) << index;
         EXPECT_EQ(ToneCodes::getFrequencyString(index), "") << index;
     }
