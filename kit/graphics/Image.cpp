@@ -71,6 +71,8 @@ std::vector<std::uint32_t> resample(const std::vector<std::uint32_t>& src, int s
 // Names that could leave the bundle are refused here with a clear message; the Display refuses them too.
 bool isBundlePath(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return false;
+    // One leading slash names the bundle's root; a second would make the rest an absolute path.
+    if (path.rfind("//", 0) == 0) return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);

@@ -140,7 +140,8 @@ TEST(Image, CreateImageFromAPathStaysInsideTheBundle) {
     EXPECT_EQ(Image::createImage(std::string("/sub/bg.jpg"))->getWidth(), 2);
 
     const std::string escapes[] = {"/../secret.png", "../secret.png", "/sub/../../secret.png", "/..",
-                                   "/sub\\..\\..\\secret.png", std::string("/bg.png\0x", 9), ""};
+                                   "/sub\\..\\..\\secret.png", std::string("/bg.png\0x", 9), "",
+                                   "/" + (root.path() / "secret.png").string()};
     for (const std::string& path : escapes) {
         EXPECT_THAT([&] { Image::createImage(path); },
                     ThrowsMessage<IOException>(HasSubstr("outside the resource bundle")))
