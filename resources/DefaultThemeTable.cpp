@@ -246,7 +246,8 @@ constexpr DefaultThemeTable::Row kRows[] = {
     {nullptr, "VKBSpecialButton.sel#derive", K::Text, "VKBSpecialButton"},
     {"VKBSpecialButton.press#derive", "VKBSpecialButton.press#derive", K::Text, "VKBSpecialButton"},
     {"VKBSpecialButton.press#derive", "VKBSpecialButton.press#bgType", K::Byte, nullptr, 6},
-    {"VKBSpecialButton.press#derive", "VKBSpecialButton.press#bgGradient", K::Gradient, nullptr, 0x666666, 0xcccccc},
+    {"VKBSpecialButton.press#derive", "VKBSpecialButton.press#bgGradient", K::Gradient, nullptr, 0x666666,
+     0xcccccc},
     {"VKBTextInput.derive", "VKBTextInput.fgColor", K::Text, "FFFFFF"},
     {"VKBTextInput.derive", "VKBTextInput.bgColor", K::Text, "0"},
     {"VKBTextInput.derive", "VKBTextInput.font", K::FontBoldMedium},
@@ -264,7 +265,9 @@ constexpr DefaultThemeTable::Row kRows[] = {
 
 }  // namespace
 
-std::span<const DefaultThemeTable::Row> DefaultThemeTable::rows() { return kRows; }
+std::span<const DefaultThemeTable::Row> DefaultThemeTable::rows() {
+    return kRows;
+}
 
 std::string DefaultThemeTable::toHex(int color) {
     char buffer[9];
@@ -280,26 +283,45 @@ void DefaultThemeTable::apply(ThemeTable& props, const ThemeTable* theme, int di
     for (const Row& row : kRows) {
         if (row.guard != nullptr && theme != nullptr && theme->contains(row.guard)) continue;
         switch (row.kind) {
-            case K::Text: props.put(row.key, std::string(row.text)); break;
-            case K::Alignment: props.put(row.key, static_cast<std::int32_t>(row.number)); break;
-            case K::Byte: props.put(row.key, static_cast<std::int8_t>(row.number)); break;
+            case K::Text:
+                props.put(row.key, std::string(row.text));
+                break;
+            case K::Alignment:
+                props.put(row.key, static_cast<std::int32_t>(row.number));
+                break;
+            case K::Byte:
+                props.put(row.key, static_cast<std::int8_t>(row.number));
+                break;
             case K::Gradient:
                 props.put(row.key, Gradient{row.number, row.number2, 0.0f, 0.0f, 0.0f});
                 break;
-            case K::DefaultBorder: props.put(row.key, defaultBorder); break;
-            case K::PressedBorder: props.put(row.key, defaultBorder->createPressedVersion()); break;
-            case K::LineBorder: props.put(row.key, Border::createLineBorder(1)); break;
-            case K::RoundBorder: props.put(row.key, Border::createRoundBorder(8, 8)); break;
+            case K::DefaultBorder:
+                props.put(row.key, defaultBorder);
+                break;
+            case K::PressedBorder:
+                props.put(row.key, defaultBorder->createPressedVersion());
+                break;
+            case K::LineBorder:
+                props.put(row.key, Border::createLineBorder(1));
+                break;
+            case K::RoundBorder:
+                props.put(row.key, Border::createRoundBorder(8, 8));
+                break;
             case K::FontBoldMedium:
-                props.put(row.key, Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_BOLD, Font::SIZE_MEDIUM));
+                props.put(row.key,
+                          Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_BOLD, Font::SIZE_MEDIUM));
                 break;
             case K::FontItalicMedium:
-                props.put(row.key, Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_ITALIC, Font::SIZE_MEDIUM));
+                props.put(row.key,
+                          Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_ITALIC, Font::SIZE_MEDIUM));
                 break;
             case K::FontBoldLarge:
-                props.put(row.key, Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_BOLD, Font::SIZE_LARGE));
+                props.put(row.key,
+                          Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_BOLD, Font::SIZE_LARGE));
                 break;
-            case K::DisabledColor: props.put(row.key, disabledText); break;
+            case K::DisabledColor:
+                props.put(row.key, disabledText);
+                break;
         }
     }
 }

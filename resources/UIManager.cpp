@@ -20,18 +20,23 @@ namespace {
 
 const std::string kSelectedPrefix = "sel#";
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     }
     return true;
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) { return a.size() == b.size() && startsWithIgnoreCase(a, b); }
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && startsWithIgnoreCase(a, b);
+}
 
 // Removes leading and trailing characters up to and including the space, as theme texts are trimmed.
 std::string trim(const std::string& text) {
@@ -45,7 +50,8 @@ std::string trim(const std::string& text) {
 // The value under key when present; a value of another kind than the attribute takes is a broken
 // theme, reported through the lookup's catch-all.
 template <class T>
-const T* valueAs(const ThemeValue* value, const std::string& styleId, const char* attribute, const char* kind) {
+const T* valueAs(const ThemeValue* value, const std::string& styleId, const char* attribute,
+                 const char* kind) {
     if (value == nullptr) return nullptr;
     if (const T* typed = std::get_if<T>(value)) return typed;
     throw std::invalid_argument("theme key " + styleId + attribute + " does not hold " + kind);
@@ -67,7 +73,9 @@ std::pair<std::string, std::string> splitAtSemicolon(const std::string& text, co
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
-void printError(const std::exception& error) { std::cerr << error.what() << std::endl; }
+void printError(const std::exception& error) {
+    std::cerr << error.what() << std::endl;
+}
 
 }  // namespace
 
@@ -81,9 +89,13 @@ UIManager::UIManager() : lookAndFeel_(std::make_unique<DefaultLookAndFeel>(*this
     Display::getInstance().setNativeThemeInstaller(this);
 }
 
-UIManager::~UIManager() { Display::getInstance().setNativeThemeInstaller(nullptr); }
+UIManager::~UIManager() {
+    Display::getInstance().setNativeThemeInstaller(nullptr);
+}
 
-void UIManager::setThemeProps(const ThemeTable& theme) { setThemePropsImpl(theme); }
+void UIManager::setThemeProps(const ThemeTable& theme) {
+    setThemePropsImpl(theme);
+}
 
 void UIManager::setThemePropsImpl(const ThemeTable& theme) {
     resetThemeProps(&theme);
@@ -144,7 +156,9 @@ void UIManager::installNativeTheme() {
     if (std::shared_ptr<ThemeTable> theme = resources->getTheme(names.front())) setThemeProps(*theme);
 }
 
-Style UIManager::getComponentStyle(const std::string& uiid) { return getComponentStyleImpl(uiid, false, ""); }
+Style UIManager::getComponentStyle(const std::string& uiid) {
+    return getComponentStyleImpl(uiid, false, "");
+}
 
 Style UIManager::getComponentSelectedStyle(const std::string& uiid) {
     return getComponentStyleImpl(uiid, true, kSelectedPrefix);
@@ -159,7 +173,8 @@ Style UIManager::getComponentStyleImpl(const std::string& uiid, bool selected, c
     try {
         if (selected) {
             auto it = selectedStyles_.find(key);
-            if (it == selectedStyles_.end()) it = selectedStyles_.emplace(key, createStyle(key, prefix, true)).first;
+            if (it == selectedStyles_.end())
+                it = selectedStyles_.emplace(key, createStyle(key, prefix, true)).first;
             return it->second;
         }
         if (!prefix.empty()) return createStyle(key, prefix, false);
@@ -266,14 +281,17 @@ Style UIManager::createStyle(const std::string& id, const std::string& prefix, b
     } else if (margin != nullptr) {
         style.setMarginUnit(std::nullopt);
     }
-    if (auto* value = valueAs<std::int32_t>(align, styleId, "align", "an integer")) style.setAlignment(*value);
+    if (auto* value = valueAs<std::int32_t>(align, styleId, "align", "an integer"))
+        style.setAlignment(*value);
     if (auto* value = valueAs<std::int32_t>(textDecoration, styleId, "textDecoration", "an integer")) {
         style.setTextDecoration(*value);
     }
-    if (auto* value = valueAs<std::int8_t>(bgType, styleId, "bgType", "a byte")) style.setBackgroundType(*value);
+    if (auto* value = valueAs<std::int8_t>(bgType, styleId, "bgType", "a byte"))
+        style.setBackgroundType(*value);
     if (auto* gradient = valueAs<Gradient>(bgGradient, styleId, "bgGradient", "a gradient")) {
-        style.setBackgroundGradient(BackgroundGradient{gradient->startColor, gradient->endColor, gradient->relativeX,
-                                                       gradient->relativeY, gradient->relativeSize.value_or(1.0f)});
+        style.setBackgroundGradient(BackgroundGradient{gradient->startColor, gradient->endColor,
+                                                       gradient->relativeX, gradient->relativeY,
+                                                       gradient->relativeSize.value_or(1.0f)});
     }
     if (bgImage != nullptr) {
         std::shared_ptr<Image> image = backgroundImage(styleId, *bgImage);
@@ -293,7 +311,8 @@ Style UIManager::createStyle(const std::string& id, const std::string& prefix, b
             style.setFont(*valueAs<std::shared_ptr<Font>>(font, styleId, "font", "a font"));
         }
     }
-    if (auto* value = valueAs<std::shared_ptr<Border>>(border, styleId, "border", "a border")) style.setBorder(*value);
+    if (auto* value = valueAs<std::shared_ptr<Border>>(border, styleId, "border", "a border"))
+        style.setBorder(*value);
 
     style.resetModifiedFlag();
     return style;
@@ -325,7 +344,8 @@ std::shared_ptr<Image> UIManager::backgroundImage(const std::string& styleId, co
 
 int UIManager::parseInt(std::string_view text, int radix) {
     const auto fail = [&]() -> int {
-        throw std::invalid_argument("not a radix-" + std::to_string(radix) + " integer: \"" + std::string(text) + "\"");
+        throw std::invalid_argument("not a radix-" + std::to_string(radix) + " integer: \"" +
+                                    std::string(text) + "\"");
     };
     std::size_t i = 0;
     bool negative = false;
@@ -335,8 +355,8 @@ int UIManager::parseInt(std::string_view text, int radix) {
     }
     if (i == text.size()) return fail();
     long long value = 0;
-    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                     : std::numeric_limits<int>::max();
+    const long long limit =
+        negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         int digit;
@@ -373,7 +393,8 @@ std::array<int, 4> UIManager::toIntArray(const std::string& text) {
 }
 
 std::shared_ptr<Image> UIManager::parseImage(const std::string& text) {
-    if (text.size() % 2 != 0) throw std::invalid_argument("image text of odd length " + std::to_string(text.size()));
+    if (text.size() % 2 != 0)
+        throw std::invalid_argument("image text of odd length " + std::to_string(text.size()));
     std::string bytes(text.size() / 2, '\0');
     for (std::size_t i = 0; i < text.size(); i += 2) {
         bytes[i / 2] = static_cast<char>(parseInt(std::string_view(text).substr(i, 2), 16) & 0xff);
@@ -470,6 +491,8 @@ std::shared_ptr<Image> UIManager::getThemeMaskConstant(const std::string& name) 
     return mask;
 }
 
-std::string UIManager::localize(std::string_view, const std::string& defaultValue) const { return defaultValue; }
+std::string UIManager::localize(std::string_view, const std::string& defaultValue) const {
+    return defaultValue;
+}
 
 }  // namespace kit

@@ -11,7 +11,8 @@ namespace kit {
 namespace {
 
 void checkSide(int side) {
-    if (side < Style::TOP || side > Style::RIGHT) throw std::out_of_range("no such side: " + std::to_string(side));
+    if (side < Style::TOP || side > Style::RIGHT)
+        throw std::out_of_range("no such side: " + std::to_string(side));
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ void Style::setBgTransparency(int transparency) {
 }
 
 void Style::setMargin(int top, int bottom, int left, int right) {
-    if (top < 0 || bottom < 0 || left < 0 || right < 0) throw std::invalid_argument("margin cannot be negative");
+    if (top < 0 || bottom < 0 || left < 0 || right < 0)
+        throw std::invalid_argument("margin cannot be negative");
     margin_ = {top, left, bottom, right};
     modifiedFlag_ |= MARGIN_MODIFIED;
 }
@@ -63,7 +65,8 @@ void Style::setMarginUnit(const std::optional<Units>& units) {
 }
 
 void Style::setPadding(int top, int bottom, int left, int right) {
-    if (top < 0 || bottom < 0 || left < 0 || right < 0) throw std::invalid_argument("padding cannot be negative");
+    if (top < 0 || bottom < 0 || left < 0 || right < 0)
+        throw std::invalid_argument("padding cannot be negative");
     padding_ = {top, left, bottom, right};
     modifiedFlag_ |= PADDING_MODIFIED;
 }

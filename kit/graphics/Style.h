@@ -50,15 +50,25 @@ public:
 
     /// Background types: the complete table the painter draws. Every type paints the background
     /// colour first when the transparency is not 0, then draws its image or gradient over it.
-    static constexpr std::int8_t BACKGROUND_NONE = 0;                   // colour only
-    static constexpr std::int8_t BACKGROUND_IMAGE_SCALED = 1;           // image stretched to the bounds
-    static constexpr std::int8_t BACKGROUND_IMAGE_TILE_BOTH = 2;        // image repeated in both directions
-    static constexpr std::int8_t BACKGROUND_IMAGE_TILE_HORIZONTAL = 3;  // one row of tiles, vertically centred
-    static constexpr std::int8_t BACKGROUND_IMAGE_TILE_VERTICAL = 4;    // one column of tiles, horizontally centred
-    static constexpr std::int8_t BACKGROUND_IMAGE_ALIGNED_CENTER = 5;   // image at its own size, centred
-    static constexpr std::int8_t BACKGROUND_GRADIENT_LINEAR_VERTICAL = 6;    // start at the top, end at the bottom
-    static constexpr std::int8_t BACKGROUND_GRADIENT_LINEAR_HORIZONTAL = 7;  // start at the left, end at the right
-    static constexpr std::int8_t BACKGROUND_GRADIENT_RADIAL = 8;  // start at the centre, end at relative size
+    ///  0 colour only;
+    ///  1 image stretched to the bounds;
+    ///  2 image repeated in both directions;
+    ///  3 one row of tiles, vertically centred;
+    ///  4 one column of tiles, horizontally centred;
+    ///  5 image at its own size, centred;
+    ///  6 linear gradient from the start colour at the top to the end colour at the bottom;
+    ///  7 linear gradient from the start colour at the left to the end colour at the right;
+    ///  8 radial gradient from the start colour at the relative centre to the end colour at the
+    ///    relative size.
+    static constexpr std::int8_t BACKGROUND_NONE = 0;
+    static constexpr std::int8_t BACKGROUND_IMAGE_SCALED = 1;
+    static constexpr std::int8_t BACKGROUND_IMAGE_TILE_BOTH = 2;
+    static constexpr std::int8_t BACKGROUND_IMAGE_TILE_HORIZONTAL = 3;
+    static constexpr std::int8_t BACKGROUND_IMAGE_TILE_VERTICAL = 4;
+    static constexpr std::int8_t BACKGROUND_IMAGE_ALIGNED_CENTER = 5;
+    static constexpr std::int8_t BACKGROUND_GRADIENT_LINEAR_VERTICAL = 6;
+    static constexpr std::int8_t BACKGROUND_GRADIENT_LINEAR_HORIZONTAL = 7;
+    static constexpr std::int8_t BACKGROUND_GRADIENT_RADIAL = 8;
 
     /// Older background types (0xF1 to 0xF8 stored as signed bytes) that older themes carry.
     /// Images:
@@ -70,8 +80,8 @@ public:
     static constexpr std::int8_t BACKGROUND_LEGACY_IMAGE_TILE_VERTICAL = -13;    // 0xF3
     static constexpr std::int8_t BACKGROUND_LEGACY_IMAGE_ALIGNED = -11;          // 0xF5
     /// Two-colour gradients:
-    static constexpr std::int8_t BACKGROUND_LEGACY_GRADIENT_VERTICAL = -10;    // 0xF6
-    static constexpr std::int8_t BACKGROUND_LEGACY_GRADIENT_HORIZONTAL = -9;   // 0xF7
+    static constexpr std::int8_t BACKGROUND_LEGACY_GRADIENT_VERTICAL = -10;   // 0xF6
+    static constexpr std::int8_t BACKGROUND_LEGACY_GRADIENT_HORIZONTAL = -9;  // 0xF7
     /// The radial gradient with its centre and size:
     static constexpr std::int8_t BACKGROUND_LEGACY_GRADIENT_RADIAL = -8;  // 0xF8
 
@@ -79,14 +89,22 @@ public:
     /// equivalents, unknown types onto BACKGROUND_NONE.
     static constexpr std::int8_t drawnBackgroundType(std::int8_t type) {
         switch (type) {
-            case BACKGROUND_LEGACY_IMAGE_SCALED: return BACKGROUND_IMAGE_SCALED;
-            case BACKGROUND_LEGACY_IMAGE_TILED: return BACKGROUND_IMAGE_TILE_BOTH;
-            case BACKGROUND_LEGACY_IMAGE_TILE_HORIZONTAL: return BACKGROUND_IMAGE_TILE_HORIZONTAL;
-            case BACKGROUND_LEGACY_IMAGE_TILE_VERTICAL: return BACKGROUND_IMAGE_TILE_VERTICAL;
-            case BACKGROUND_LEGACY_IMAGE_ALIGNED: return BACKGROUND_IMAGE_ALIGNED_CENTER;
-            case BACKGROUND_LEGACY_GRADIENT_VERTICAL: return BACKGROUND_GRADIENT_LINEAR_VERTICAL;
-            case BACKGROUND_LEGACY_GRADIENT_HORIZONTAL: return BACKGROUND_GRADIENT_LINEAR_HORIZONTAL;
-            case BACKGROUND_LEGACY_GRADIENT_RADIAL: return BACKGROUND_GRADIENT_RADIAL;
+            case BACKGROUND_LEGACY_IMAGE_SCALED:
+                return BACKGROUND_IMAGE_SCALED;
+            case BACKGROUND_LEGACY_IMAGE_TILED:
+                return BACKGROUND_IMAGE_TILE_BOTH;
+            case BACKGROUND_LEGACY_IMAGE_TILE_HORIZONTAL:
+                return BACKGROUND_IMAGE_TILE_HORIZONTAL;
+            case BACKGROUND_LEGACY_IMAGE_TILE_VERTICAL:
+                return BACKGROUND_IMAGE_TILE_VERTICAL;
+            case BACKGROUND_LEGACY_IMAGE_ALIGNED:
+                return BACKGROUND_IMAGE_ALIGNED_CENTER;
+            case BACKGROUND_LEGACY_GRADIENT_VERTICAL:
+                return BACKGROUND_GRADIENT_LINEAR_VERTICAL;
+            case BACKGROUND_LEGACY_GRADIENT_HORIZONTAL:
+                return BACKGROUND_GRADIENT_LINEAR_HORIZONTAL;
+            case BACKGROUND_LEGACY_GRADIENT_RADIAL:
+                return BACKGROUND_GRADIENT_RADIAL;
             default:
                 return type >= BACKGROUND_NONE && type <= BACKGROUND_GRADIENT_RADIAL ? type : BACKGROUND_NONE;
         }

@@ -48,9 +48,10 @@ TEST(DefaultThemeTable, HasTheDocumentedShape) {
     EXPECT_EQ(uiids.size(), 62u);
     EXPECT_EQ(guards.size(), 76u);
     EXPECT_EQ(guarded, 191);
-    const std::map<std::string, int> expected{{"derive", 70}, {"transparency", 39}, {"padding", 34}, {"margin", 26},
-                                              {"border", 22}, {"bgColor", 14},      {"align", 13},   {"fgColor", 12},
-                                              {"font", 7},    {"bgType", 4},        {"bgGradient", 4}};
+    const std::map<std::string, int> expected{{"derive", 70}, {"transparency", 39}, {"padding", 34},
+                                              {"margin", 26}, {"border", 22},       {"bgColor", 14},
+                                              {"align", 13},  {"fgColor", 12},      {"font", 7},
+                                              {"bgType", 4},  {"bgGradient", 4}};
     EXPECT_EQ(attributes, expected);
 
     // A theme holding every guard leaves exactly the always-put entries.
@@ -91,7 +92,10 @@ TEST(DefaultThemeTable, GuardKeysSwitchOffTheirBlocks) {
          243,
          {"SideCommand.sel#derive", "SideCommand.sel#align"},
          {"SideCommand.derive", "SideCommand.align", "SideCommand.press#derive", "SideCommand.press#align"}},
-        {{"TouchCommand.dis#derive"}, 243, {"TouchCommand.dis#derive", "TouchCommand.dis#fgColor"}, {"dis#fgColor"}},
+        {{"TouchCommand.dis#derive"},
+         243,
+         {"TouchCommand.dis#derive", "TouchCommand.dis#fgColor"},
+         {"dis#fgColor"}},
         // Letter case counts, and only guard keys do.
         {{"button.derive", "Button.Derive", "Button.border"}, 245, {}, {"Button.border", "Button.padding"}},
     };
@@ -117,7 +121,8 @@ TEST(DefaultThemeTable, ValuesHaveTheirKinds) {
     EXPECT_EQ(*props.getIf<std::int32_t>("SoftButtonRight.align"), 3);
     EXPECT_EQ(*props.getIf<std::int32_t>("SideCommand.press#align"), 1);
     EXPECT_EQ(*props.getIf<std::int8_t>("VKBSpecialButton.bgType"), 6);
-    EXPECT_EQ(*props.getIf<kit::Gradient>("VKBButton.sel#bgGradient"), (kit::Gradient{0x666666, 0, 0, 0, 0.0f}));
+    EXPECT_EQ(*props.getIf<kit::Gradient>("VKBButton.sel#bgGradient"),
+              (kit::Gradient{0x666666, 0, 0, 0, 0.0f}));
     EXPECT_EQ(*props.getIf<kit::Gradient>("VKBSpecialButton.press#bgGradient"),
               (kit::Gradient{0x666666, 0xcccccc, 0, 0, 0.0f}));
 

@@ -139,7 +139,8 @@ TEST(ResourceTheme, ResolvedThemeAnswersStylesForEveryUiidItDefines) {
 
     const Style label = manager.getComponentStyle("Label");
     EXPECT_EQ(label.getBackgroundType(), Style::BACKGROUND_GRADIENT_LINEAR_VERTICAL);
-    EXPECT_EQ(label.getBackgroundGradient(), (kit::BackgroundGradient{0x111111, 0x222222, 0.5f, 0.5f, 0.75f}));
+    EXPECT_EQ(label.getBackgroundGradient(),
+              (kit::BackgroundGradient{0x111111, 0x222222, 0.5f, 0.5f, 0.75f}));
     EXPECT_TRUE(label.isUnderline());
     EXPECT_EQ(label.getMargin(Style::RIGHT), 8);
     EXPECT_EQ(label.getMarginUnit()[Style::TOP], Style::UNIT_TYPE_SCREEN_PERCENTAGE);
@@ -148,7 +149,8 @@ TEST(ResourceTheme, ResolvedThemeAnswersStylesForEveryUiidItDefines) {
     EXPECT_EQ(manager.getComponentStyle("TextField").getMargin(Style::RIGHT), 8);
 
     const Style tabs = manager.getComponentStyle("Tabs");
-    EXPECT_EQ(Style::drawnBackgroundType(tabs.getBackgroundType()), Style::BACKGROUND_GRADIENT_LINEAR_VERTICAL);
+    EXPECT_EQ(Style::drawnBackgroundType(tabs.getBackgroundType()),
+              Style::BACKGROUND_GRADIENT_LINEAR_VERTICAL);
     EXPECT_EQ(tabs.getBackgroundGradient().startColor, 0x333333);
 
     EXPECT_EQ(manager.getComponentStyle("Anything").getBgColor(), 0xfafafa);

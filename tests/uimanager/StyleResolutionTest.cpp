@@ -10,9 +10,9 @@
 
 using kit::Style;
 using kit::UIManager;
+using testing::HasSubstr;
 using themetest::Key;
 using themetest::theme;
-using testing::HasSubstr;
 
 namespace {
 
@@ -37,18 +37,21 @@ const Attribute kMarginBottom{"margin bottom", [](const Style& s) { return s.get
 const Attribute kMarginLeft{"margin left", [](const Style& s) { return s.getMargin(Style::LEFT); }};
 const Attribute kMarginRight{"margin right", [](const Style& s) { return s.getMargin(Style::RIGHT); }};
 const Attribute kPaddingTop{"padding top", [](const Style& s) { return s.getPadding(Style::TOP); }};
-const Attribute kMarginUnitTop{"margin unit top", [](const Style& s) { return int{s.getMarginUnit()[Style::TOP]}; }};
+const Attribute kMarginUnitTop{"margin unit top",
+                               [](const Style& s) { return int{s.getMarginUnit()[Style::TOP]}; }};
 const Attribute kPaddingUnitLeft{"padding unit left",
                                  [](const Style& s) { return int{s.getPaddingUnit()[Style::LEFT]}; }};
 const Attribute kAlign{"align", [](const Style& s) { return s.getAlignment(); }};
 const Attribute kDecoration{"decoration", [](const Style& s) { return s.getTextDecoration(); }};
 const Attribute kBgType{"bg type", [](const Style& s) { return int{s.getBackgroundType()}; }};
-const Attribute kGradientStart{"gradient start", [](const Style& s) { return s.getBackgroundGradient().startColor; }};
+const Attribute kGradientStart{"gradient start",
+                               [](const Style& s) { return s.getBackgroundGradient().startColor; }};
 const Attribute kGradientSize{"gradient size x100", [](const Style& s) {
                                   return static_cast<int>(s.getBackgroundGradient().relativeSize * 100);
                               }};
 const Attribute kModified{"modified flag", [](const Style& s) { return s.getModifiedFlag(); }};
-const Attribute kFontStyle{"font style", [](const Style& s) { return s.getFont() ? s.getFont()->getStyle() : -1; }};
+const Attribute kFontStyle{"font style",
+                           [](const Style& s) { return s.getFont() ? s.getFont()->getStyle() : -1; }};
 
 struct Case {
     const char* what;
@@ -65,6 +68,7 @@ constexpr int kDefaultBg = 0xffffff;
 }  // namespace
 
 TEST(StyleResolution, ThemeKeysResolveByUiidAndState) {
+    // clang-format off
     const Case cases[] = {
         {"own key", {{"Panel.fgColor", "ff0000"}}, "Panel", "", kFg, 0xff0000},
         {"key without UIID reaches a style without derive", {{"bgColor", "123456"}}, "Panel", "", kBg, 0x123456},
@@ -171,6 +175,7 @@ TEST(StyleResolution, ThemeKeysResolveByUiidAndState) {
         {"failing base leaves the derived style standing",
          {{"Base.margin", "x"}, {"Panel.derive", "Base"}, {"Panel.fgColor", "77"}}, "Panel", "", kFg, 0x77},
     };
+    // clang-format on
     themetest::installTestPort();
     testing::internal::CaptureStdout();
     for (const Case& c : cases) {
@@ -185,7 +190,8 @@ TEST(StyleResolution, ThemeKeysResolveByUiidAndState) {
 TEST(StyleResolution, FailingLookupPrintsItsLineEachTime) {
     themetest::installTestPort();
     UIManager& manager = UIManager::getInstance();
-    manager.setThemeProps(theme({{"Panel.margin", "1,2"}, {"Panel.sel#padding", "x"}, {"Panel.dis#fgColor", "q"}}));
+    manager.setThemeProps(
+        theme({{"Panel.margin", "1,2"}, {"Panel.sel#padding", "x"}, {"Panel.dis#fgColor", "q"}}));
     testing::internal::CaptureStdout();
     manager.getComponentStyle("Panel");
     manager.getComponentStyle("Panel");
@@ -228,7 +234,8 @@ TEST(StyleResolution, BackgroundImageTextsDecodeOnceAndAreWrittenBack) {
     themetest::installTestPort();
     UIManager& manager = UIManager::getInstance();
     const std::string hex = themetest::hexOfDataFile("tile.png");
-    manager.setThemeProps(theme({{"A.bgImage", hex.c_str()}, {"B.sel#bgImage", hex.c_str()}, {"C.bgImage", "/tile.png"}}));
+    manager.setThemeProps(
+        theme({{"A.bgImage", hex.c_str()}, {"B.sel#bgImage", hex.c_str()}, {"C.bgImage", "/tile.png"}}));
 
     const auto a = manager.getComponentStyle("A").getBgImage();
     ASSERT_NE(a, nullptr);
@@ -248,7 +255,8 @@ TEST(StyleResolution, BackgroundImageTextsDecodeOnceAndAreWrittenBack) {
 TEST(StyleResolution, UndecodableBackgroundImageIsReportedAndSkipped) {
     themetest::installTestPort();
     UIManager& manager = UIManager::getInstance();
-    manager.setThemeProps(theme({{"Panel.bgImage", "00ff"}, {"Panel.fgColor", "12"}, {"Other.bgImage", "/../x.png"}}));
+    manager.setThemeProps(
+        theme({{"Panel.bgImage", "00ff"}, {"Panel.fgColor", "12"}, {"Other.bgImage", "/../x.png"}}));
     testing::internal::CaptureStdout();
     const Style style = manager.getComponentStyle("Panel");
     const Style other = manager.getComponentStyle("Other");

@@ -12,13 +12,14 @@ TEST(ThemeConstants, BooleanConstantsAcceptTrueInAnyCaseAndOne) {
         const char* text;
         bool expected;
     };
-    const Row rows[] = {{"true", true}, {"TRUE", true}, {"True", true}, {"1", true},  {"false", false},
+    const Row rows[] = {{"true", true}, {"TRUE", true}, {"True", true}, {"1", true},      {"false", false},
                         {"yes", false}, {"2", false},   {"", false},    {" true", false}, {"01", false}};
     UIManager& manager = UIManager::getInstance();
     for (const Row& row : rows) {
         manager.setThemeProps(theme({{"@flag", row.text}}));
         EXPECT_EQ(manager.isThemeConstant("flag", !row.expected), row.expected) << '"' << row.text << '"';
-        EXPECT_EQ(manager.isThemeConstant("flag"), std::optional<bool>(row.expected)) << '"' << row.text << '"';
+        EXPECT_EQ(manager.isThemeConstant("flag"), std::optional<bool>(row.expected))
+            << '"' << row.text << '"';
     }
     EXPECT_TRUE(manager.isThemeConstant("absent", true));
     EXPECT_FALSE(manager.isThemeConstant("absent", false));

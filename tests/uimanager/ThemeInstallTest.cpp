@@ -74,8 +74,8 @@ TEST(ThemeInstall, ThemeKeysLieOverTheDefaultsAndConstantsAreSplitOff) {
 TEST(ThemeInstall, EachInstallationStartsFromScratch) {
     themetest::installTestPort();
     UIManager& manager = UIManager::getInstance();
-    manager.setThemeProps(theme({{"@a", "1"}, {"Panel.fgColor", "111111"}, {"bgColor", "222222"},
-                                 {"Button.derive", "Panel"}}));
+    manager.setThemeProps(
+        theme({{"@a", "1"}, {"Panel.fgColor", "111111"}, {"bgColor", "222222"}, {"Button.derive", "Panel"}}));
     EXPECT_EQ(manager.getComponentStyle("Panel").getFgColor(), 0x111111);
     EXPECT_EQ(manager.getComponentStyle("Other").getBgColor(), 0x222222);
 
@@ -123,7 +123,8 @@ TEST(ThemeInstall, NativeFlagInstallsThePlatformThemeUnderneath) {
         const char* flag;
         bool native;
     };
-    const Case cases[] = {{"true", true}, {"TRUE", true}, {"tRuE", true}, {"1", false}, {"yes", false}, {"", false}};
+    const Case cases[] = {{"true", true}, {"TRUE", true}, {"tRuE", true},
+                          {"1", false},   {"yes", false}, {"", false}};
     for (const Case& c : cases) {
         auto setup = withNativeTheme(theme({{"Native.fgColor", "1"}}));
         UIManager::getInstance().setThemeProps(theme({{"@includeNativeBool", c.flag}}));

@@ -1,10 +1,10 @@
 #pragma once
 // Helpers shared by the theme manager's tests.
 #include <cstdio>
-#include <vector>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kit/platform/Display.h"
 #include "kit/platform/TestPort.h"

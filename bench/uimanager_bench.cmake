@@ -1,0 +1,1 @@
+bandora_add_benchmark(uimanager_bench LIBS bandora_resources)
