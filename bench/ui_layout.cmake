@@ -1,0 +1,1 @@
+bandora_add_benchmark(ui_layout LIBS kit_port)

@@ -1,0 +1,73 @@
+// Layout of a form of 200 components, and the EDT round trip of an input event, on the headless port.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "kit/port/HeadlessPort.h"
+#include "kit/ui/BoxLayout.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/EventLoop.h"
+#include "kit/ui/FlowLayout.h"
+#include "kit/ui/Form.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
+
+namespace {
+
+// 50 rows of a flow container holding a label, a field and a button: 200 components.
+std::shared_ptr<kit::Form> buildForm(std::vector<std::shared_ptr<kit::Label>>& labels) {
+    auto form = std::make_shared<kit::Form>("Bench", std::make_shared<kit::BoxLayout>(kit::BoxLayout::Y_AXIS));
+    for (int i = 0; i < 50; ++i) {
+        auto row = std::make_shared<kit::Container>(std::make_shared<kit::FlowLayout>());
+        auto label = std::make_shared<kit::Label>("Frequency " + std::to_string(i));
+        row->addComponent(label);
+        row->addComponent(std::make_shared<kit::TextField>("446.00625", 12));
+        row->addComponent(std::make_shared<kit::Button>("Search"));
+        form->addComponent(row);
+        labels.push_back(label);
+    }
+    return form;
+}
+
+void BM_LayoutForm200(benchmark::State& state) {
+    kit::HeadlessPort port;
+    port.runOnEdtAndWait([&] {
+        std::vector<std::shared_ptr<kit::Label>> labels;
+        auto form = buildForm(labels);
+        form->show();
+        int n = 0;
+        for (auto _ : state) {
+            // One text changes, then the whole form is laid out again.
+            ++n;
+            labels[static_cast<std::size_t>(n % 50)]->setText("Changed " + std::to_string(n));
+            form->revalidate();
+        }
+    });
+}
+BENCHMARK(BM_LayoutForm200)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_EdtRoundTrip(benchmark::State& state) {
+    kit::HeadlessPort port;
+    auto& loop = port.getEventLoop();
+    std::mutex mutex;
+    std::condition_variable done;
+    bool ran = false;
+    for (auto _ : state) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ran = false;
+        }
+        loop.postInput([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            ran = true;
+            done.notify_one();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return ran; });
+    }
+}
+BENCHMARK(BM_EdtRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
