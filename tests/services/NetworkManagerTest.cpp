@@ -32,6 +32,8 @@ class NetworkManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("BANDORA_PREFS_DIR", preferencesDir().path().c_str(), 1);
+        // Loopback traffic must not be routed through a proxy the environment may name.
+        ::setenv("no_proxy", "*", 1);
         ::setenv("BANDORA_NET_CONNECT_TIMEOUT_MS", "1000", 1);
         ::setenv("BANDORA_NET_TIMEOUT_MS", "1500", 1);
         ::setenv("BANDORA_NET_MAX_RESPONSE_BYTES", "65536", 1);
