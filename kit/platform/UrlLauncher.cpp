@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -47,11 +48,15 @@ bool UrlLauncher::open(const std::string& url) {
         return false;
     }
     // The browser helper may run for a while; wait for it here rather than on the caller's thread.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // The browser is on its way regardless; only its exit status goes unreaped.
+    }
     return true;
 }
 
