@@ -130,6 +130,7 @@ void ResourceInput::need(std::size_t n) {
 }
 
 void ResourceInput::readRaw(std::uint8_t* out, std::size_t n) {
+    if (n == 0) return;
     std::size_t fromBuffer = std::min(n, end_ - pos_);
     std::memcpy(out, buffer_.data() + pos_, fromBuffer);
     pos_ += fromBuffer;

@@ -15,8 +15,13 @@
 
 namespace restest {
 
+/// The system's DejaVu fonts (installed with the project's packages) serve as the bundle of TrueType
+/// files that sample themes name.
+inline const char* const FONT_BUNDLE = "/usr/share/fonts/truetype/dejavu";
+
 inline std::shared_ptr<kit::TestPort> installTestPort() {
     auto port = std::make_shared<kit::TestPort>();
+    port->resourceDirectory = FONT_BUNDLE;
     kit::Display::getInstance().setPort(port);
     return port;
 }

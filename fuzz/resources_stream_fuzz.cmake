@@ -1,0 +1,3 @@
+add_executable(resources_stream_fuzz ${CMAKE_CURRENT_LIST_DIR}/resources_stream_fuzz.cpp)
+target_compile_options(resources_stream_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_libraries(resources_stream_fuzz PRIVATE bandora_resources -fsanitize=fuzzer)
