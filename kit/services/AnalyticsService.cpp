@@ -49,8 +49,8 @@ std::string randomClientId() {
     words[1] = (words[1] & 0xffff0fffu) | 0x00004000u;
     words[2] = (words[2] & 0x3fffffffu) | 0x80000000u;
     char text[37];
-    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%04x%08x", words[0], words[1] >> 16, words[1] & 0xffffu,
-                  words[2] >> 16, words[2] & 0xffffu, words[3]);
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%04x%08x", words[0], words[1] >> 16,
+                  words[1] & 0xffffu, words[2] >> 16, words[2] & 0xffffu, words[3]);
     return text;
 }
 

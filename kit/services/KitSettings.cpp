@@ -12,7 +12,8 @@ std::optional<std::string> KitSettings::text(const char* name) {
     return std::string(value);
 }
 
-std::int64_t KitSettings::number(const char* name, std::int64_t defaultValue, std::int64_t min, std::int64_t max) {
+std::int64_t KitSettings::number(const char* name, std::int64_t defaultValue, std::int64_t min,
+                                 std::int64_t max) {
     auto value = text(name);
     if (!value) return defaultValue;
     std::int64_t parsed = 0;
@@ -20,8 +21,8 @@ std::int64_t KitSettings::number(const char* name, std::int64_t defaultValue, st
     const char* last = first + value->size();
     auto [end, error] = std::from_chars(first, last, parsed);
     if (error != std::errc() || end != last || parsed < min || parsed > max) {
-        std::cerr << "Kit settings: " << name << "=\"" << *value << "\" is not a number from " << min << " to "
-                  << max << "; using " << defaultValue << '\n';
+        std::cerr << "Kit settings: " << name << "=\"" << *value << "\" is not a number from " << min
+                  << " to " << max << "; using " << defaultValue << '\n';
         return defaultValue;
     }
     return parsed;

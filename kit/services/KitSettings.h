@@ -24,7 +24,8 @@ public:
     static std::optional<std::string> text(const char* name);
 
     /// A whole decimal number in [min, max]; the default when unset, malformed or out of range.
-    static std::int64_t number(const char* name, std::int64_t defaultValue, std::int64_t min, std::int64_t max);
+    static std::int64_t number(const char* name, std::int64_t defaultValue, std::int64_t min,
+                               std::int64_t max);
 };
 
 }  // namespace kit

@@ -4,8 +4,8 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -104,7 +104,9 @@ NetworkManager& NetworkManager::getInstance() {
     return *instance;
 }
 
-NetworkManager::NetworkManager() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+NetworkManager::NetworkManager() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
 void NetworkManager::closeForExit() {
     {
@@ -158,7 +160,8 @@ void NetworkManager::run() {
     Settings settings{
         static_cast<long>(KitSettings::number(KitSettings::CONNECT_TIMEOUT_MS, DEFAULT_CONNECT_TIMEOUT_MS, 1,
                                               24 * 3600 * 1000)),
-        static_cast<long>(KitSettings::number(KitSettings::TIMEOUT_MS, DEFAULT_TIMEOUT_MS, 1, 24 * 3600 * 1000)),
+        static_cast<long>(
+            KitSettings::number(KitSettings::TIMEOUT_MS, DEFAULT_TIMEOUT_MS, 1, 24 * 3600 * 1000)),
         static_cast<std::size_t>(
             KitSettings::number(KitSettings::MAX_RESPONSE_BYTES, DEFAULT_MAX_RESPONSE_BYTES, 1, 1 << 30)),
     };
@@ -198,8 +201,9 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
         return;
     }
     if (!hasAllowedScheme(request.getUrl())) {
-        callHandler(request, "handleException",
-                    [&] { request.handleException(NetworkException("only http and https addresses are allowed")); });
+        callHandler(request, "handleException", [&] {
+            request.handleException(NetworkException("only http and https addresses are allowed"));
+        });
         return;
     }
 
@@ -282,7 +286,8 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
             request.readResponse(input);
         } catch (const std::ios_base::failure&) {
             callHandler(request, "handleException", [&] {
-                request.handleException(NetworkException("the reply ended before everything expected was read"));
+                request.handleException(
+                    NetworkException("the reply ended before everything expected was read"));
             });
         } catch (const std::exception& failure) {
             callHandler(request, "handleException", [&] { request.handleException(failure); });

@@ -80,7 +80,8 @@ std::optional<std::filesystem::path> Preferences::getDirectory() {
     std::string home;
     if (auto fromEnv = KitSettings::text("HOME"); fromEnv && fromEnv->front() == '/') {
         home = *fromEnv;
-    } else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/') {
+    } else if (const passwd* entry = ::getpwuid(::getuid());
+               entry && entry->pw_dir && entry->pw_dir[0] == '/') {
         home = entry->pw_dir;
     } else {
         return std::nullopt;
@@ -88,7 +89,9 @@ std::optional<std::filesystem::path> Preferences::getDirectory() {
     return std::filesystem::path(home) / ".config" / APP_FOLDER;
 }
 
-bool Preferences::get(const std::string& key, bool defaultValue) { return Store::instance().get(key, defaultValue); }
+bool Preferences::get(const std::string& key, bool defaultValue) {
+    return Store::instance().get(key, defaultValue);
+}
 
 std::string Preferences::get(const std::string& key, const std::string& defaultValue) {
     return Store::instance().get(key, defaultValue);
@@ -98,12 +101,20 @@ std::int64_t Preferences::getLong(const std::string& key, std::int64_t defaultVa
     return Store::instance().get(key, defaultValue);
 }
 
-void Preferences::set(const std::string& key, bool value) { Store::instance().set(key, value); }
+void Preferences::set(const std::string& key, bool value) {
+    Store::instance().set(key, value);
+}
 
-void Preferences::set(const std::string& key, const std::string& value) { Store::instance().set(key, value); }
+void Preferences::set(const std::string& key, const std::string& value) {
+    Store::instance().set(key, value);
+}
 
-void Preferences::setLong(const std::string& key, std::int64_t value) { Store::instance().set(key, value); }
+void Preferences::setLong(const std::string& key, std::int64_t value) {
+    Store::instance().set(key, value);
+}
 
-bool Preferences::has(const std::string& key) { return Store::instance().has(key); }
+bool Preferences::has(const std::string& key) {
+    return Store::instance().has(key);
+}
 
 }  // namespace kit

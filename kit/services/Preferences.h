@@ -23,8 +23,7 @@ public:
         return get(key, std::string(defaultValue));
     }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    static std::int64_t get(const std::string& key, T defaultValue) {
+    requires(!std::same_as<T, bool>) static std::int64_t get(const std::string& key, T defaultValue) {
         return getLong(key, static_cast<std::int64_t>(defaultValue));
     }
 
@@ -34,8 +33,7 @@ public:
     static void set(const std::string& key, const std::string& value);
     static void set(const std::string& key, const char* value) { set(key, std::string(value)); }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    static void set(const std::string& key, T value) {
+    requires(!std::same_as<T, bool>) static void set(const std::string& key, T value) {
         setLong(key, static_cast<std::int64_t>(value));
     }
 

@@ -17,9 +17,13 @@ namespace {
 constexpr std::string_view HEADER = "bandora-preferences 1";
 constexpr std::string_view TEMP_MARK = ".tmp.";
 
-std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string errnoText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
-bool plainByte(unsigned char c) { return c > 0x20 && c < 0x7f && c != '%'; }
+bool plainByte(unsigned char c) {
+    return c > 0x20 && c < 0x7f && c != '%';
+}
 
 std::string escape(std::string_view text) {
     static constexpr char HEX[] = "0123456789ABCDEF";
@@ -52,7 +56,8 @@ std::string unescape(std::string_view field, std::size_t line) {
         if (c == '%') {
             int high = i + 2 < field.size() ? hexDigit(field[i + 1]) : -1;
             int low = i + 2 < field.size() ? hexDigit(field[i + 2]) : -1;
-            if (high < 0 || low < 0) throw PreferencesFile::Damaged("bad escape on line " + std::to_string(line));
+            if (high < 0 || low < 0)
+                throw PreferencesFile::Damaged("bad escape on line " + std::to_string(line));
             out.push_back(static_cast<char>(high * 16 + low));
             i += 2;
         } else if (plainByte(c)) {
@@ -133,21 +138,23 @@ PreferencesFile::Table PreferencesFile::parse(std::string_view text) {
         std::string_view field = line.substr(second + 1);
         Value value;
         switch (line[0]) {
-        case 'b':
-            if (field != "0" && field != "1") throw Damaged("bad boolean on line " + std::to_string(i + 1));
-            value = field == "1";
-            break;
-        case 'l': {
-            std::int64_t number = 0;
-            if (!parseInteger(field, number)) throw Damaged("bad number on line " + std::to_string(i + 1));
-            value = number;
-            break;
-        }
-        case 's':
-            value = unescape(field, i + 1);
-            break;
-        default:
-            throw Damaged("unknown entry type on line " + std::to_string(i + 1));
+            case 'b':
+                if (field != "0" && field != "1")
+                    throw Damaged("bad boolean on line " + std::to_string(i + 1));
+                value = field == "1";
+                break;
+            case 'l': {
+                std::int64_t number = 0;
+                if (!parseInteger(field, number))
+                    throw Damaged("bad number on line " + std::to_string(i + 1));
+                value = number;
+                break;
+            }
+            case 's':
+                value = unescape(field, i + 1);
+                break;
+            default:
+                throw Damaged("unknown entry type on line " + std::to_string(i + 1));
         }
         if (!table.emplace(std::move(key), std::move(value)).second) {
             throw Damaged("repeated key on line " + std::to_string(i + 1));
@@ -203,9 +210,9 @@ std::string PreferencesFile::save(const Table& table) const {
     if (std::filesystem::create_directories(directory_, ec)) ::chmod(directory_.c_str(), S_IRWXU);
     if (ec) return "cannot create " + directory_.string() + ": " + ec.message();
 
-    std::string pattern =
-        (directory_ / (std::string(FILE_NAME) + std::string(TEMP_MARK) + std::to_string(::getpid()) + ".XXXXXX"))
-            .string();
+    std::string pattern = (directory_ / (std::string(FILE_NAME) + std::string(TEMP_MARK) +
+                                         std::to_string(::getpid()) + ".XXXXXX"))
+                              .string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -246,7 +253,8 @@ void PreferencesFile::removeStaleTemporaries() const {
         std::int64_t pid = 0;
         if (dot == std::string_view::npos || !parseInteger(rest.substr(0, dot), pid)) continue;
         // Another live process may be in the middle of its own save; leave its temporary alone.
-        bool writerAlive = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        bool writerAlive =
+            pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
         if (!writerAlive) std::filesystem::remove(entry.path(), ec);
     }
 }

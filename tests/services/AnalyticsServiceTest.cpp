@@ -102,11 +102,20 @@ TEST_F(AnalyticsServiceTest, EachVisitPostsOneScreenView) {
     ASSERT_EQ(first.size(), 7u) << requests[0].body;
     const std::string cid = first[2].second;
     EXPECT_TRUE(isRandomUuid(cid)) << cid;
-    EXPECT_EQ(first, (Fields{{"v", "1"}, {"tid", "UA-1234-5"}, {"cid", cid}, {"t", "screenview"},
-                             {"an", "Bandora Free"}, {"av", "1.7"}, {"cd", "BandoraFree Home page"}}));
-    EXPECT_EQ(parseForm(requests[1].body),
-              (Fields{{"v", "1"}, {"tid", "UA-1234-5"}, {"cid", cid}, {"t", "screenview"}, {"an", "Bandora Free"},
-                      {"av", "1.7"}, {"cd", "Type: PMR , channel: 3 , subchannel: 0"}}));
+    EXPECT_EQ(first, (Fields{{"v", "1"},
+                             {"tid", "UA-1234-5"},
+                             {"cid", cid},
+                             {"t", "screenview"},
+                             {"an", "Bandora Free"},
+                             {"av", "1.7"},
+                             {"cd", "BandoraFree Home page"}}));
+    EXPECT_EQ(parseForm(requests[1].body), (Fields{{"v", "1"},
+                                                   {"tid", "UA-1234-5"},
+                                                   {"cid", cid},
+                                                   {"t", "screenview"},
+                                                   {"an", "Bandora Free"},
+                                                   {"av", "1.7"},
+                                                   {"cd", "Type: PMR , channel: 3 , subchannel: 0"}}));
     EXPECT_EQ(parseForm(requests[2].body)[2], (std::pair<std::string, std::string>{"cid", "300"}));
     for (const auto& request : requests) {
         EXPECT_EQ(request.method, "POST");
@@ -124,9 +133,15 @@ TEST_F(AnalyticsServiceTest, PageViewsOutsideAppsMode) {
     AnalyticsService::init("UA-1", "bandora.example");
     AnalyticsService::visit("Frequency", "Channel");
     ASSERT_TRUE(server.waitForRequests(1));
-    EXPECT_EQ(parseForm(server.requests()[0].body),
-              (Fields{{"v", "1"}, {"tid", "UA-1"}, {"cid", "-5"}, {"t", "pageview"}, {"an", "Bandora Free"},
-                      {"av", "1.7"}, {"dh", "bandora.example"}, {"dp", "Frequency"}, {"dr", "Channel"}}));
+    EXPECT_EQ(parseForm(server.requests()[0].body), (Fields{{"v", "1"},
+                                                            {"tid", "UA-1"},
+                                                            {"cid", "-5"},
+                                                            {"t", "pageview"},
+                                                            {"an", "Bandora Free"},
+                                                            {"av", "1.7"},
+                                                            {"dh", "bandora.example"},
+                                                            {"dp", "Frequency"},
+                                                            {"dr", "Channel"}}));
 }
 
 TEST_F(AnalyticsServiceTest, VisitsWithoutEndpointOrBeforeInitAreDropped) {

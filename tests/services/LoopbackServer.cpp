@@ -188,11 +188,12 @@ void LoopbackServer::serve(int fd) {
     changed_.notify_all();
 }
 
-LoopbackServer::Behaviour LoopbackServer::reply(int status, const std::string& reason, const std::string& body,
-                                                const std::string& extraHeaders) {
+LoopbackServer::Behaviour LoopbackServer::reply(int status, const std::string& reason,
+                                                const std::string& body, const std::string& extraHeaders) {
     return [=](Connection& connection, const HttpRequest&) {
-        connection.send("HTTP/1.1 " + std::to_string(status) + ' ' + reason + "\r\nContent-Length: " +
-                        std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body);
+        connection.send("HTTP/1.1 " + std::to_string(status) + ' ' + reason +
+                        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+                        extraHeaders + "\r\n" + body);
     };
 }
 

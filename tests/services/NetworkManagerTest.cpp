@@ -41,7 +41,8 @@ protected:
     // The settings are read when the network thread starts; stopping it lets the next test's apply.
     void TearDown() override { kit::NetworkManager::getInstance().shutdown(); }
 
-    static std::shared_ptr<RecordingRequest> queue(const std::string& url, const std::string& key = "DeviceId__$") {
+    static std::shared_ptr<RecordingRequest> queue(const std::string& url,
+                                                   const std::string& key = "DeviceId__$") {
         auto request = std::make_shared<RecordingRequest>(key);
         request->setPost(false);
         request->setFailSilently(true);
@@ -85,7 +86,11 @@ TEST(ConnectionRequest, ListsEncodedArgumentsInTheOrderAdded) {
         {"http://h/p#frag", {{"y", "2"}}, false, "http://h/p?y=2", "y=2"},
         {"http://h/p", {}, false, "http://h/p", ""},
         {"http://h/p", {{"a", "1"}, {"b", "2"}, {"a", "3"}}, false, "http://h/p?a=3&b=2", "a=3&b=2"},
-        {"http://h/p", {{"a&b=c", "100%"}, {"\xC3\xBC", "x\ny"}}, true, "http://h/p", "a%26b%3Dc=100%25&%C3%BC=x%0Ay"},
+        {"http://h/p",
+         {{"a&b=c", "100%"}, {"\xC3\xBC", "x\ny"}},
+         true,
+         "http://h/p",
+         "a%26b%3Dc=100%25&%C3%BC=x%0Ay"},
         {"http://h/p", {{"k", "-._~ /?"}}, false, "http://h/p?k=-._~%20%2F%3F", "k=-._~%20%2F%3F"},
     };
     for (const auto& c : cases) {
@@ -135,30 +140,52 @@ TEST_F(NetworkManagerTest, FaultTable) {
         LoopbackServer::Behaviour behaviour;
         Outcome outcome;
         std::optional<std::int64_t> stored;
-        std::string message;  // part of the failure's text, or the reason of an error status
+        std::string message;   // part of the failure's text, or the reason of an error status
         std::string url = "";  // when set, used instead of the server's address
     };
-    std::string redirect = "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" +
-                           std::to_string(LoopbackServer::closedPort()) + "/x\r\nContent-Length: 0\r\n\r\n";
+    std::string redirect =
+        "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) +
+        "/x\r\nContent-Length: 0\r\n\r\n";
     const std::vector<Case> cases = {
-        {"eight bytes", LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 0, 0, 0, 1, 0x2C})), Outcome::Read, 300, ""},
+        {"eight bytes", LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 0, 0, 0, 1, 0x2C})), Outcome::Read,
+         300, ""},
         {"twelve bytes", LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 0, 0, 0, 1, 0x2D, 9, 9, 9, 9})),
          Outcome::Read, 301, ""},
-        {"top bit set", LoopbackServer::reply(200, "OK", bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE})),
+        {"top bit set",
+         LoopbackServer::reply(200, "OK", bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE})),
          Outcome::Read, -2, ""},
-        {"five bytes", LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 1, 0x2C})), Outcome::Exception, {}, "ended before"},
+        {"five bytes",
+         LoopbackServer::reply(200, "OK", bytes({0, 0, 0, 1, 0x2C})),
+         Outcome::Exception,
+         {},
+         "ended before"},
         {"empty body", LoopbackServer::reply(200, "OK", ""), Outcome::Exception, {}, "ended before"},
-        {"HTTP 500", LoopbackServer::reply(500, "Internal Server Error", "12345678"), Outcome::ErrorCode, {}, "Internal Server Error"},
+        {"HTTP 500",
+         LoopbackServer::reply(500, "Internal Server Error", "12345678"),
+         Outcome::ErrorCode,
+         {},
+         "Internal Server Error"},
         {"HTTP 404", LoopbackServer::reply(404, "Not Found", ""), Outcome::ErrorCode, {}, "Not Found"},
-        {"garbage", LoopbackServer::raw(bytes({0, 0xFF, 'g', 'a', 'r', 'b', '\r', '\n', '\r', '\n'})),
-         Outcome::Exception, {}, "HTTP/0.9"},
+        {"garbage",
+         LoopbackServer::raw(bytes({0, 0xFF, 'g', 'a', 'r', 'b', '\r', '\n', '\r', '\n'})),
+         Outcome::Exception,
+         {},
+         "HTTP/0.9"},
         {"closed after accept", LoopbackServer::raw(""), Outcome::Exception, {}, "Empty reply"},
         {"endless stream", LoopbackServer::endless(), Outcome::Exception, {}, "larger than 65536"},
-        {"announced too large", LoopbackServer::reply(200, "OK", std::string(70000, 'x')), Outcome::Exception, {}, "larger than 65536"},
+        {"announced too large",
+         LoopbackServer::reply(200, "OK", std::string(70000, 'x')),
+         Outcome::Exception,
+         {},
+         "larger than 65536"},
         {"never answers", LoopbackServer::silent(), Outcome::Exception, {}, "timed out"},
         {"one byte a second", LoopbackServer::drip(), Outcome::Exception, {}, "timed out"},
         {"redirect to http", LoopbackServer::raw(redirect), Outcome::Exception, {}, "\"http\" not supported"},
-        {"closed port", LoopbackServer::silent(), Outcome::Exception, {}, "Couldn't connect",
+        {"closed port",
+         LoopbackServer::silent(),
+         Outcome::Exception,
+         {},
+         "Couldn't connect",
          "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/r"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -186,8 +213,12 @@ TEST_F(NetworkManagerTest, FaultTable) {
 TEST_F(NetworkManagerTest, AddressesThatMustNotBeContactedFailAtOnce) {
     LoopbackServer server(LoopbackServer::reply(200, "OK", "12345678"));
     std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
-    const std::vector<std::string> urls = {"", "ftp://" + hostPort + "/x", "file:///etc/passwd",
-                                           "gopher://" + hostPort, "//" + hostPort + "/x", hostPort + "/x"};
+    const std::vector<std::string> urls = {"",
+                                           "ftp://" + hostPort + "/x",
+                                           "file:///etc/passwd",
+                                           "gopher://" + hostPort,
+                                           "//" + hostPort + "/x",
+                                           hostPort + "/x"};
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
         auto request = queue(url, "never");

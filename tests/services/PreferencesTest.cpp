@@ -22,7 +22,8 @@ namespace {
 
 std::vector<std::string> listDirectory(const std::filesystem::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -77,12 +78,9 @@ TEST_F(PreferencesTest, StoresEveryTypeAndWritesAtEverySet) {
     auto loaded = PreferencesFile(dir_.path()).load();
     ASSERT_EQ(loaded.problem, "");
     PreferencesFile::Table expected{
-        {"kit_first_time_req", false},
-        {"DeviceId__$", std::numeric_limits<std::int64_t>::min()},
-        {"big", std::string("now text")},
-        {"text", awkward},
-        {"empty", std::string()},
-        {" key with spaces\n", std::int64_t{1}},
+        {"kit_first_time_req", false},    {"DeviceId__$", std::numeric_limits<std::int64_t>::min()},
+        {"big", std::string("now text")}, {"text", awkward},
+        {"empty", std::string()},         {" key with spaces\n", std::int64_t{1}},
     };
     EXPECT_EQ(loaded.table, expected);
     EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"preferences"});
@@ -199,7 +197,8 @@ TEST_F(PreferencesTest, StaleTemporariesAreRemovedAtStart) {
     const std::string stale = "preferences.tmp." + std::to_string(dead) + ".AbC123";
     const std::string live = "preferences.tmp." + std::to_string(::getppid()) + ".XyZ789";
     const std::string own = "preferences.tmp." + std::to_string(::getpid()) + ".Own000";
-    for (const auto& name : {stale, live, own, std::string("unrelated.tmp.1.x")}) writeFile(dir_.path() / name, "x");
+    for (const auto& name : {stale, live, own, std::string("unrelated.tmp.1.x")})
+        writeFile(dir_.path() / name, "x");
     writeFile(file(), PreferencesFile::serialize({{"kept", true}}));
 
     EXPECT_TRUE(Preferences::get("kept", false));
@@ -257,9 +256,10 @@ std::string crashValue(std::int64_t round) {
 
 TEST_F(PreferencesTest, KillAtRandomMomentsLeavesTheOldOrTheNewValue) {
     PreferencesFile prefsFile(dir_.path());
-    ASSERT_EQ(prefsFile.save({{"fixed", std::string("untouched")}, {"round", std::int64_t{0}},
-                              {"value", crashValue(0)}}),
-              "");
+    ASSERT_EQ(
+        prefsFile.save(
+            {{"fixed", std::string("untouched")}, {"round", std::int64_t{0}}, {"value", crashValue(0)}}),
+        "");
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);

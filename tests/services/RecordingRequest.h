@@ -49,7 +49,9 @@ protected:
     void handleErrorResponseCode(int code, const std::string& message) override {
         finish(Outcome::ErrorCode, code, message);
     }
-    void handleException(const std::exception& failure) override { finish(Outcome::Exception, 0, failure.what()); }
+    void handleException(const std::exception& failure) override {
+        finish(Outcome::Exception, 0, failure.what());
+    }
 
 private:
     void finish(Outcome outcome, int code, const std::string& message) {

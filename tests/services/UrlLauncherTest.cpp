@@ -23,12 +23,13 @@ public:
     RecordingOpener() {
         std::filesystem::create_directories(bin());
         std::filesystem::create_directories(records());
-        std::ofstream(bin() / "xdg-open") << "#!/bin/sh\n"
-                                             "out=\"$RECORD_DIR/$$\"\n"
-                                             "printf '%s\\0' \"$@\" > \"$out.part\"\n"
-                                             "{ readlink /proc/$$/fd/0; [ -e /proc/$$/fd/57 ] && echo leaked; } "
-                                             "> \"$out.stdin\"\n"
-                                             "mv \"$out.part\" \"$out.call\"\n";
+        std::ofstream(bin() / "xdg-open")
+            << "#!/bin/sh\n"
+               "out=\"$RECORD_DIR/$$\"\n"
+               "printf '%s\\0' \"$@\" > \"$out.part\"\n"
+               "{ readlink /proc/$$/fd/0; [ -e /proc/$$/fd/57 ] && echo leaked; } "
+               "> \"$out.stdin\"\n"
+               "mv \"$out.part\" \"$out.call\"\n";
         ::chmod((bin() / "xdg-open").c_str(), 0755);
         const char* path = std::getenv("PATH");
         ::setenv("PATH", (bin().string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
@@ -49,7 +50,8 @@ public:
                 if (entry.path().extension() != ".call") continue;
                 auto bytes = testsupport::readFileBytes(entry.path());
                 calls.emplace_back(bytes.begin(), bytes.end());
-                auto stdinBytes = testsupport::readFileBytes(std::filesystem::path(entry.path()).replace_extension(".stdin"));
+                auto stdinBytes = testsupport::readFileBytes(
+                    std::filesystem::path(entry.path()).replace_extension(".stdin"));
                 EXPECT_EQ(std::string(stdinBytes.begin(), stdinBytes.end()), "/dev/null\n");
             }
             if (calls.size() >= count || std::chrono::steady_clock::now() > deadline) break;
@@ -69,14 +71,10 @@ TEST(UrlLauncher, PassesHostileUrlsAsOneArgumentByteForByte) {
     RecordingOpener opener;
     const std::string marker = (opener.root() / "pwned").string();
     const std::vector<std::string> urls = {
-        "http://kelvaro.example/?referrer=bandoraApp",
-        "HTTPS://Shop.Example/A",
-        "http://x/$(touch${IFS}" + marker + ")",
-        "https://x/`touch${IFS}" + marker + "`",
-        "http://x/;touch${IFS}" + marker + ";",
-        "https://x/a|b>c<d&e&&f||g",
-        "http://x/'single'\"double\"\\back",
-        "https://x/*?[a-z]{1,2}~user/$HOME/%00%0A%20",
+        "http://kelvaro.example/?referrer=bandoraApp", "HTTPS://Shop.Example/A",
+        "http://x/$(touch${IFS}" + marker + ")",       "https://x/`touch${IFS}" + marker + "`",
+        "http://x/;touch${IFS}" + marker + ";",        "https://x/a|b>c<d&e&&f||g",
+        "http://x/'single'\"double\"\\back",           "https://x/*?[a-z]{1,2}~user/$HOME/%00%0A%20",
         "http://x/" + std::string(3000, 'a'),
     };
     // A descriptor the application holds open must not reach the browser.
