@@ -105,6 +105,11 @@ TEST(ImageDecode, ImagesAboveThePixelCapAreRefusedBeforeDecoding) {
     EXPECT_THAT(kit::decodePng(wide.data(), wide.size()).error, HasSubstr("PNG: Invalid IHDR data"));
 }
 
+TEST(ImageDecode, JpegWithTooManyScansIsRefused) {
+    const auto jpeg = testimages::jpegWithManyScans(16, 16);
+    EXPECT_THAT(kit::decodeJpeg(jpeg.data(), jpeg.size()).error, HasSubstr("JPEG: more than 256 scans"));
+}
+
 TEST(ImageDecode, FailureIsRememberedAndNamesTheImage) {
     auto image = EncodedImage::create({1, 2, 3});
     image->setImageName("logo.png");

@@ -109,6 +109,43 @@ inline std::vector<std::uint8_t> jpeg(int width, int height, const std::vector<s
     return out;
 }
 
+/// A valid progressive colour JPEG of 1 + 3 x 63 x 2 = 379 scans: every AC coefficient of every component
+/// gets a first scan and a refinement scan of its own.
+inline std::vector<std::uint8_t> jpegWithManyScans(int width, int height) {
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    for (int al : {1, 0}) {
+        for (int c = 0; c < 3; ++c) {
+            for (int k = 1; k < 64; ++k) scans.push_back({1, {c, 0, 0, 0}, k, k, al == 1 ? 0 : 1, al});
+        }
+    }
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3, 0x80);
+    for (int y = 0; y < height; ++y) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&cinfo);
+    return out;
+}
+
 inline std::vector<std::uint32_t> solid(int width, int height, std::uint32_t argb) {
     return std::vector<std::uint32_t>(static_cast<size_t>(width) * height, argb);
 }
