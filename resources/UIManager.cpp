@@ -73,6 +73,14 @@ std::pair<std::string, std::string> splitAtSemicolon(const std::string& text, co
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
+// The cache key of a UIID ("" for none), and the id of its style in a state, as the lookups form them.
+std::string cacheKeyOf(const std::string& uiid) {
+    return uiid.empty() ? std::string() : uiid + ".";
+}
+std::string styleIdOf(const std::string& uiid, const std::string& prefix) {
+    return cacheKeyOf(uiid) + prefix;
+}
+
 void printError(const std::exception& error) {
     std::cerr << error.what() << std::endl;
 }
@@ -169,7 +177,7 @@ Style UIManager::getComponentCustomStyle(const std::string& uiid, const std::str
 }
 
 Style UIManager::getComponentStyleImpl(const std::string& uiid, bool selected, const std::string& prefix) {
-    std::string key = uiid.empty() ? std::string() : uiid + ".";
+    const std::string key = cacheKeyOf(uiid);
     try {
         if (selected) {
             auto it = selectedStyles_.find(key);
@@ -198,11 +206,10 @@ Style UIManager::baseStyle(const std::string& styleId, bool selected) {
         const std::size_t dot = base.find('.');
         // The style id the base would be built under; a chain that comes back to a style still being
         // built (the direct self-reference included) is cut there, as if that style had no "derive".
-        const std::string baseId = dot == std::string::npos ? base + "." : base;
-        if (base + "." != styleId && building_.count(baseId) == 0) {
+        const std::string baseUiid = dot == std::string::npos ? base : base.substr(0, dot);
+        const std::string basePrefix = dot == std::string::npos ? std::string() : base.substr(dot + 1);
+        if (base + "." != styleId && building_.count(styleIdOf(baseUiid, basePrefix)) == 0) {
             if (dot != std::string::npos) {
-                const std::string baseUiid = base.substr(0, dot);
-                const std::string basePrefix = base.substr(dot + 1);
                 return getComponentStyleImpl(baseUiid, contains(basePrefix, "sel"), basePrefix);
             }
             return getComponentStyle(base);

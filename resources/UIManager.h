@@ -55,7 +55,8 @@ public:
     std::optional<std::string> getThemeConstant(const std::string& name,
                                                 const std::optional<std::string>& defaultValue) const;
     std::optional<std::string> getThemeConstant(const std::string& name, const char* defaultValue) const {
-        return getThemeConstant(name, std::optional<std::string>(defaultValue));
+        return getThemeConstant(name, defaultValue != nullptr ? std::optional<std::string>(defaultValue)
+                                                              : std::optional<std::string>());
     }
     /// True when the constant's text is "true" in any letter case or "1"; the default when absent.
     bool isThemeConstant(const std::string& name, bool defaultValue) const;

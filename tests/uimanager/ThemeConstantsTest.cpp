@@ -47,6 +47,7 @@ TEST(ThemeConstants, IntegerAndTextForms) {
     EXPECT_EQ(manager.getThemeConstant("label", "x"), "Hello");
     EXPECT_EQ(manager.getThemeConstant("absent", "x"), "x");
     EXPECT_EQ(manager.getThemeConstant("absent", std::nullopt), std::nullopt);
+    EXPECT_EQ(manager.getThemeConstant("absent", static_cast<const char*>(nullptr)), std::nullopt);
 }
 
 TEST(ThemeConstants, ImageConstantsAndTheirMasks) {
