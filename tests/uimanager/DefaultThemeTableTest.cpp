@@ -147,4 +147,8 @@ TEST(DefaultThemeTable, ManagerStartsWithTheWholeTable) {
     EXPECT_EQ(manager.getThemeProps().size(), 245u);
     EXPECT_EQ(*manager.getThemeProps().getText("dis#fgColor"), "cccccc");
     EXPECT_TRUE(manager.getThemeConstants().empty());
+    // Styles asked for before any installation come from the table alone.
+    EXPECT_EQ(manager.getComponentStyle("Button").getPadding(kit::Style::TOP), 4);
+    EXPECT_EQ(manager.getComponentSelectedStyle("Button").getBgColor(), 0xa0a0a0);
+    EXPECT_EQ(manager.getComponentCustomStyle("TouchCommand", "dis").getFgColor(), 0xcccccc);
 }
