@@ -19,6 +19,7 @@ namespace kit {
 namespace {
 
 const std::string kSelectedPrefix = "sel#";
+constexpr std::size_t kMaxDeriveDepth = 256;
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -209,6 +210,12 @@ Style UIManager::baseStyle(const std::string& styleId, bool selected) {
         const std::string baseUiid = dot == std::string::npos ? base : base.substr(0, dot);
         const std::string basePrefix = dot == std::string::npos ? std::string() : base.substr(dot + 1);
         if (base + "." != styleId && building_.count(styleIdOf(baseUiid, basePrefix)) == 0) {
+            // Each link of a chain nests one lookup; a bound keeps a runaway theme from exhausting
+            // the stack, far beyond any chain a real theme writes.
+            if (building_.size() >= kMaxDeriveDepth) {
+                throw std::length_error("derive chain deeper than " + std::to_string(kMaxDeriveDepth) +
+                                        " styles at " + styleId);
+            }
             if (dot != std::string::npos) {
                 return getComponentStyleImpl(baseUiid, contains(basePrefix, "sel"), basePrefix);
             }

@@ -210,6 +210,27 @@ TEST(StyleResolution, FailingLookupPrintsItsLineEachTime) {
               "Error creating style Panel. selected: false prefix: dis#\n");
 }
 
+TEST(StyleResolution, DeriveChainsAreBoundedInDepth) {
+    UIManager& manager = UIManager::getInstance();
+    const auto chain = [](int length) {
+        kit::ThemeTable table;
+        for (int i = 0; i < length; ++i) {
+            table.put("Chain" + std::to_string(i) + ".derive", "Chain" + std::to_string(i + 1));
+        }
+        table.put("Chain" + std::to_string(length) + ".fgColor", "123");
+        return table;
+    };
+    manager.setThemeProps(chain(200));
+    EXPECT_EQ(manager.getComponentStyle("Chain0").getFgColor(), 0x123);
+
+    // Far too deep: the innermost link fails like any broken style, the rest still resolve.
+    manager.setThemeProps(chain(20000));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(manager.getComponentStyle("Chain0").getFgColor(), 0);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::StartsWith("Error creating style Chain"));
+    EXPECT_EQ(manager.getComponentStyle("Chain19990").getFgColor(), 0x123);
+}
+
 TEST(StyleResolution, LookupsHandOutCopiesOfTheCache) {
     themetest::installTestPort();
     UIManager& manager = UIManager::getInstance();
