@@ -54,6 +54,7 @@ void Dialog::showModal() {
     if (loop == nullptr) throw std::logic_error("Dialog::showModal: no event loop");
     auto& display = Display::getInstance();
     std::shared_ptr<Form> previous = display.getCurrent();
+    previous_ = previous;
     disposed_ = false;
     display.setCurrent(std::static_pointer_cast<Form>(shared_from_this()));
     layoutNow();

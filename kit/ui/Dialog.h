@@ -23,6 +23,11 @@ public:
     /// after one of them is pressed: true for OK. Runs on the EDT.
     static bool show(const std::string& title, const std::string& text, const std::string& okText,
                      const std::string& cancelText = {});
+    /// As above; a null cancelText means no cancel button.
+    static bool show(const std::string& title, const std::string& text, const std::string& okText,
+                     const char* cancelText) {
+        return show(title, text, okText, std::string(cancelText != nullptr ? cancelText : ""));
+    }
 
     /// Makes the dialog current and serves events until dispose() is called; then the form that was
     /// current before comes back. Throws std::logic_error when no event loop runs.
@@ -35,6 +40,8 @@ public:
     std::string getBodyText() const;
     const std::vector<std::shared_ptr<Button>>& getButtons() const { return buttons_; }
     void show() override { showModal(); }
+    /// The form that was current when the dialog opened (shown dimmed under it), or null.
+    std::shared_ptr<Form> getPreviousForm() const { return previous_.lock(); }
 
 protected:
     void placeOnScreen(int screenWidth, int screenHeight) override;
@@ -43,6 +50,7 @@ private:
     std::shared_ptr<SpanLabel> body_;
     std::vector<std::shared_ptr<Button>> buttons_;
     bool disposed_ = false;
+    std::weak_ptr<Form> previous_;
 };
 
 }  // namespace kit

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/port/CairoGraphics.h"
+
+namespace kit {
+
+class Form;
+class HeadlessPort;
+
+/// Paints whole screens into an offscreen image with the Cairo painter, keeping converted images and
+/// glyphs between frames. The desktop window presents its image; the headless port writes it to PNG.
+/// Rendering runs on the EDT; reading the pixels afterwards may happen on another thread as long as no
+/// render runs at the same time.
+class ScreenRenderer {
+public:
+    ScreenRenderer();
+    ~ScreenRenderer();
+    ScreenRenderer(const ScreenRenderer&) = delete;
+    ScreenRenderer& operator=(const ScreenRenderer&) = delete;
+
+    /// Paints form (with a dialog's dimmed form under it and an open chooser over it) on a screen of
+    /// width x height. Answers whether an animated image was drawn.
+    bool render(Form& form, int width, int height, std::optional<int> chooserFirstRow = std::nullopt);
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    /// The image: rows of getStride() bytes, 32-bit pixels 0xFFRRGGBB in native byte order.
+    const std::uint8_t* getData() const;
+    int getStride() const;
+    /// The pixels as 0xAARRGGBB values, row by row.
+    std::vector<std::uint32_t> copyPixels() const;
+    /// Writes the image as PNG; throws std::runtime_error when the file cannot be written.
+    void writePng(const std::string& path) const;
+    /// The offscreen Cairo surface (null before the first render).
+    cairo_surface_t* getSurface() const { return surface_; }
+    CairoSurfaceCache& getCache() { return cache_; }
+
+private:
+    CairoSurfaceCache cache_;
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+/// Renders the headless port's current screen at its size; answers the pixels (0xAARRGGBB, row by row).
+/// Throws std::logic_error when no form is shown.
+std::vector<std::uint32_t> renderScreen(HeadlessPort& port);
+
+/// Renders the headless port's current screen to a PNG file.
+void renderScreenToPng(HeadlessPort& port, const std::string& path);
+
+}  // namespace kit
