@@ -80,10 +80,18 @@ int AnimationObject::Motion::valueAt(int time) const {
 
 std::shared_ptr<Image> AnimationObject::getImage() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (!image_) {
-        if (auto source = source_.lock()) image_ = source->getImage(imageName_);
+    if (image_) return image_;
+    if (auto fetched = fetchedAnimation_.lock()) return fetched;
+    auto source = source_.lock();
+    if (!source) return nullptr;
+    std::shared_ptr<Image> image = source->getImage(imageName_);
+    // A fetched timeline is held weakly: it may be the timeline holding this element, or hold it.
+    if (image && image->isAnimation()) {
+        fetchedAnimation_ = image;
+    } else {
+        image_ = image;
     }
-    return image_;
+    return image;
 }
 
 AnimationState AnimationObject::getStateAt(int time) {

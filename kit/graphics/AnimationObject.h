@@ -47,8 +47,10 @@ public:
     static std::shared_ptr<AnimationObject> createAnimationImage(std::shared_ptr<Image> image, int x, int y);
 
     /// An element that asks source for the image named imageName the first time its image is needed
-    /// (drawing or computing a state), and again while the source answers null. The source is held weakly,
-    /// since it usually owns the timeline; once it is gone the element shows nothing.
+    /// (drawing or computing a state), and again while the source answers null; the image found is kept.
+    /// The source is held weakly, since it usually owns the timeline: once it is gone, an element whose
+    /// image was never fetched shows nothing. A fetched image that is itself a timeline is held weakly
+    /// too (it may hold this element), so it stays only as long as someone else holds it.
     static std::shared_ptr<AnimationObject> createAnimationImage(const std::string& imageName,
                                                                  std::weak_ptr<ImageSource> source, int x, int y);
 
@@ -97,6 +99,7 @@ private:
 
     std::mutex mutex_;
     std::shared_ptr<Image> image_;
+    std::weak_ptr<Image> fetchedAnimation_;
     std::string imageName_;
     std::weak_ptr<ImageSource> source_;
     int x_ = 0;

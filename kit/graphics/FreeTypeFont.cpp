@@ -17,11 +17,12 @@ std::shared_ptr<FontFace> FreeTypeFont::getFontFace() const {
         const bool italic = (getStyle() & STYLE_ITALIC) != 0;
         face_ = source_.fileName.empty() ? FontFace::forPattern(source_.pattern, bold, italic, pixelSize_)
                                          : FontFace::forTrueTypeFile(source_.fileName, bold, italic, pixelSize_);
+        faceLoaded_.store(true);
     });
     return face_;
 }
 
-bool FreeTypeFont::isFaceLoaded() const { return face_ != nullptr; }
+bool FreeTypeFont::isFaceLoaded() const { return faceLoaded_.load(); }
 
 int FreeTypeFont::getHeight() const { return getFontFace()->getHeight(); }
 

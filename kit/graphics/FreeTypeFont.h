@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,7 @@ private:
     float pixelSize_;
     mutable std::once_flag faceOnce_;
     mutable std::shared_ptr<FontFace> face_;
+    mutable std::atomic<bool> faceLoaded_{false};
 };
 
 }  // namespace kit

@@ -91,18 +91,49 @@ void Timeline::scale(int width, int height) {
 }
 
 const std::vector<std::uint32_t>& Timeline::getRGB() const {
-    const int time = getTime();
-    // States are computed outside the lock: they may fetch and decode the elements' images.
-    std::vector<AnimationState> states = getStateAt(time);
-    std::lock_guard<std::mutex> guard(lock());
-    if (renderedTime_ == time && canvas_.size() == static_cast<std::size_t>(drawWidth_) * drawHeight_) return canvas_;
-    if (static_cast<std::int64_t>(drawWidth_) * drawHeight_ > MAX_PIXELS) {
-        throw IOException("Timeline: " + std::to_string(drawWidth_) + " x " + std::to_string(drawHeight_) +
+    // Timelines rendering on this thread, outermost first. An element may show a timeline (even this one,
+    // when a stored element names its own entry): such cycles and chains deeper than a few levels are
+    // drawn as nothing instead of recursing without end.
+    thread_local std::vector<const Image*> rendering;
+    constexpr std::size_t maxNesting = 4;
+
+    int time = 0;
+    int drawWidth = 0;
+    int drawHeight = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock());
+        time = time_;
+        drawWidth = drawWidth_;
+        drawHeight = drawHeight_;
+        if (renderedTime_ == time && canvas_.size() == static_cast<std::size_t>(drawWidth) * drawHeight) return canvas_;
+    }
+    if (static_cast<std::int64_t>(drawWidth) * drawHeight > MAX_PIXELS) {
+        throw IOException("Timeline: " + std::to_string(drawWidth) + " x " + std::to_string(drawHeight) +
                           " exceeds the pixel limit");
     }
-    canvas_.assign(static_cast<std::size_t>(drawWidth_) * drawHeight_, 0u);
-    const double fx = size_.getWidth() > 0 ? static_cast<double>(drawWidth_) / size_.getWidth() : 1.0;
-    const double fy = size_.getHeight() > 0 ? static_cast<double>(drawHeight_) / size_.getHeight() : 1.0;
+    std::vector<std::uint32_t> canvas(static_cast<std::size_t>(drawWidth) * drawHeight, 0u);
+    bool complete = true;
+    if (rendering.size() < maxNesting) {
+        rendering.push_back(this);
+        struct Pop {
+            ~Pop() { rendering.pop_back(); }
+        } pop;
+        // Rendered without holding this timeline's lock: the elements' images may be timelines too.
+        complete = render(getStateAt(time), canvas, drawWidth, drawHeight, rendering);
+    } else {
+        complete = false;
+    }
+    std::lock_guard<std::mutex> guard(lock());
+    canvas_.swap(canvas);
+    // An element whose image was not found yet may find it later: draw again next time.
+    renderedTime_ = complete ? time : -1;
+    return canvas_;
+}
+
+bool Timeline::render(const std::vector<AnimationState>& states, std::vector<std::uint32_t>& canvas, int drawWidth,
+                      int drawHeight, const std::vector<const Image*>& rendering) const {
+    const double fx = size_.getWidth() > 0 ? static_cast<double>(drawWidth) / size_.getWidth() : 1.0;
+    const double fy = size_.getHeight() > 0 ? static_cast<double>(drawHeight) / size_.getHeight() : 1.0;
     // Bounded work per frame, whatever the stored element count and sizes.
     std::int64_t budget = 4 * MAX_PIXELS;
     bool complete = true;
@@ -110,9 +141,11 @@ const std::vector<std::uint32_t>& Timeline::getRGB() const {
         if (!state.image) complete = false;
         if (!state.visible || state.width <= 0 || state.height <= 0 || state.opacity <= 0) continue;
         if (state.sourceWidth <= 0 || state.sourceHeight <= 0) continue;
+        if (std::find(rendering.begin(), rendering.end(), state.image.get()) != rendering.end()) continue;
         const std::vector<std::uint32_t>& src = state.image->getRGB();
         const int srcStride = state.image->getWidth();
         const int srcHeight = state.image->getHeight();
+        if (srcStride <= 0 || srcHeight <= 0 || src.size() < static_cast<std::size_t>(srcStride) * srcHeight) continue;
         // Element rectangle on the drawn canvas, turned about its centre.
         const double left = state.x * fx;
         const double top = state.y * fy;
@@ -125,10 +158,10 @@ const std::vector<std::uint32_t>& Timeline::getRGB() const {
         const double sinA = std::sin(angle);
         const double rx = (std::abs(w * cosA) + std::abs(h * sinA)) / 2;
         const double ry = (std::abs(w * sinA) + std::abs(h * cosA)) / 2;
-        const int x0 = clampToInt(std::floor(cx - rx), 0, drawWidth_);
-        const int x1 = clampToInt(std::ceil(cx + rx), 0, drawWidth_);
-        const int y0 = clampToInt(std::floor(cy - ry), 0, drawHeight_);
-        const int y1 = clampToInt(std::ceil(cy + ry), 0, drawHeight_);
+        const int x0 = clampToInt(std::floor(cx - rx), 0, drawWidth);
+        const int x1 = clampToInt(std::ceil(cx + rx), 0, drawWidth);
+        const int y0 = clampToInt(std::floor(cy - ry), 0, drawHeight);
+        const int y1 = clampToInt(std::ceil(cy + ry), 0, drawHeight);
         if (x1 <= x0 || y1 <= y0) continue;
         budget -= static_cast<std::int64_t>(x1 - x0) * (y1 - y0);
         if (budget < 0) break;
@@ -143,14 +176,12 @@ const std::vector<std::uint32_t>& Timeline::getRGB() const {
                 const int sx = state.sourceX + static_cast<int>(ux / w * state.sourceWidth);
                 const int sy = state.sourceY + static_cast<int>(uy / h * state.sourceHeight);
                 if (sx < 0 || sy < 0 || sx >= srcStride || sy >= srcHeight) continue;
-                std::uint32_t& dst = canvas_[static_cast<std::size_t>(py) * drawWidth_ + px];
+                std::uint32_t& dst = canvas[static_cast<std::size_t>(py) * drawWidth + px];
                 dst = blend(dst, src[static_cast<std::size_t>(sy) * srcStride + sx], state.opacity);
             }
         }
     }
-    // An element whose image was not found yet may find it later: draw again next time.
-    renderedTime_ = complete ? time : -1;
-    return canvas_;
+    return complete;
 }
 
 std::shared_ptr<Image> Timeline::createMask() const {

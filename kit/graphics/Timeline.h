@@ -41,6 +41,9 @@ public:
 
 private:
     Timeline(int duration, std::vector<std::shared_ptr<AnimationObject>> elements, Dimension size);
+    /// Draws states onto canvas; false when an element's image was missing.
+    bool render(const std::vector<AnimationState>& states, std::vector<std::uint32_t>& canvas, int drawWidth,
+                int drawHeight, const std::vector<const Image*>& rendering) const;
 
     int duration_;
     std::vector<std::shared_ptr<AnimationObject>> elements_;

@@ -193,3 +193,24 @@ TEST(Timeline, HalfOpacityBlendsOverTheCanvas) {
     auto timeline = Timeline::createTimeline(10, {element}, kit::Dimension(1, 1));
     EXPECT_EQ(timeline->getRGB()[0], 0x80FFFFFFu);
 }
+
+TEST(Timeline, AnElementShowingItsOwnTimelineDrawsNothingInsteadOfRecursing) {
+    auto source = std::make_shared<MapSource>();
+    auto self = AnimationObject::createAnimationImage("self", source, 0, 0);
+    self->setEndTime(100);
+    auto red = AnimationObject::createAnimationImage(solid(1, 1, 0xFFFF0000u), 1, 0);
+    red->setEndTime(100);
+    auto timeline = Timeline::createTimeline(100, {self, red}, kit::Dimension(2, 1));
+    source->images["self"] = timeline;
+    EXPECT_EQ(timeline->getRGB(), (std::vector<std::uint32_t>{0u, 0xFFFF0000u}));
+}
+
+TEST(Timeline, TimelinesNestInsideTimelines) {
+    auto inner = Timeline::createTimeline(
+        100, {AnimationObject::createAnimationImage(solid(1, 1, 0xFF00FF00u), 0, 0)}, kit::Dimension(1, 1));
+    inner->getAnimations()[0]->setEndTime(100);
+    auto outer = AnimationObject::createAnimationImage(inner, 1, 0);
+    outer->setEndTime(100);
+    auto timeline = Timeline::createTimeline(100, {outer}, kit::Dimension(2, 1));
+    EXPECT_EQ(timeline->getRGB(), (std::vector<std::uint32_t>{0u, 0xFF00FF00u}));
+}
