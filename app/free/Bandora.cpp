@@ -1,0 +1,65 @@
+#include "app/free/Bandora.h"
+
+#include <exception>
+#include <iostream>
+
+#include "app/AppSettings.h"
+#include "app/Bandora.h"
+#include "kit/platform/Display.h"
+#include "kit/services/AnalyticsService.h"
+#include "kit/ui/Form.h"
+#include "resources/Resources.h"
+#include "resources/UIManager.h"
+
+namespace bandorafree {
+
+void Bandora::init(const void* /*context*/) {
+    try {
+        auto theme = kit::Resources::openLayered("/theme");
+        auto names = theme->getThemeResourceNames();
+        if (names.empty()) throw std::runtime_error("the theme file holds no theme");
+        auto table = theme->getTheme(names.front());
+        if (!table) throw std::runtime_error("theme " + names.front() + " could not be read");
+        kit::UIManager::getInstance().setThemeProps(*table);
+    } catch (const std::exception& failure) {
+        // The application stays usable in the built-in theme.
+        std::cerr << "bandora-free: theme not installed: " << failure.what() << '\n';
+    }
+}
+
+void Bandora::start() {
+    std::shared_ptr<kit::Form> kept = getCurrent();
+    if (kept) {
+        kept->show();
+        return;
+    }
+    auto mainForm = std::make_shared<bandora::Bandora>();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        mainForm_ = mainForm;
+    }
+    kit::AnalyticsService::init(bandora::AppSettings::analyticsTrackingId(), bandora::AppSettings::analyticsDomain());
+    kit::AnalyticsService::setAppsMode(true);
+    kit::AnalyticsService::visit("BandoraFree Home page", "");
+    mainForm->makeMainForm(true);
+}
+
+void Bandora::stop() {
+    auto shown = kit::Display::getInstance().getCurrent();
+    std::lock_guard<std::mutex> lock(mutex_);
+    current = std::move(shown);
+}
+
+void Bandora::destroy() {}
+
+std::shared_ptr<bandora::Bandora> Bandora::getMainForm() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mainForm_;
+}
+
+std::shared_ptr<kit::Form> Bandora::getCurrent() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return current;
+}
+
+}  // namespace bandorafree
