@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "kit/graphics/BitmapFont.h"
@@ -226,4 +228,21 @@ TEST(Font, AddContrastRaisesPartlyVisiblePixelsOnlyInTheFont) {
 
     auto system = Font::createSystemFont(0, 0, 0);
     system->addContrast(30);  // no effect, no failure
+}
+
+TEST(Font, WithoutFontFilesMeasuresByFixedProportions) {
+    // A fontconfig configuration that knows no fonts at all, set before the kit first asks it.
+    testsupport::TempDir dir;
+    {
+        std::ofstream config(dir.path() / "fonts.conf");
+        config << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    }
+    setenv("FONTCONFIG_FILE", (dir.path() / "fonts.conf").c_str(), 1);
+    installPort();
+    auto font = freeType(Font::createSystemFont(0, 0, 0));
+    const float size = Font::systemPixelSize(Font::SIZE_MEDIUM);
+    EXPECT_EQ(font->getHeight(), static_cast<int>(std::lround(size * 1.2f)));
+    EXPECT_EQ(font->getAscent(), static_cast<int>(std::lround(size * 0.95f)));
+    EXPECT_EQ(font->stringWidth("ab"), 2 * static_cast<int>(std::lround(size * 0.6f)));
+    EXPECT_TRUE(font->getFontFace()->isFallback());
 }
