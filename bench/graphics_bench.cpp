@@ -11,7 +11,8 @@
 namespace {
 
 void installPort() {
-    if (!kit::Display::getInstance().hasPort()) kit::Display::getInstance().setPort(std::make_shared<kit::TestPort>());
+    if (!kit::Display::getInstance().hasPort())
+        kit::Display::getInstance().setPort(std::make_shared<kit::TestPort>());
 }
 
 void BM_CreateSystemFont(benchmark::State& state) {
@@ -29,7 +30,8 @@ BENCHMARK(BM_StringWidth);
 
 void BM_CreateEncodedImage(benchmark::State& state) {
     // Object cost only: the bytes are moved in, never copied (ImageTest checks the buffer is the same).
-    for (auto _ : state) benchmark::DoNotOptimize(kit::EncodedImage::create(std::vector<std::uint8_t>(), 64, 64, true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kit::EncodedImage::create(std::vector<std::uint8_t>(), 64, 64, true));
 }
 BENCHMARK(BM_CreateEncodedImage);
 

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto image = kit::EncodedImage::create(std::vector<std::uint8_t>(data, data + size));
     try {
         const std::vector<std::uint32_t>& pixels = image->getRGB();
-        if (pixels.size() != static_cast<std::size_t>(image->getWidth()) * static_cast<std::size_t>(image->getHeight())) {
+        if (pixels.size() !=
+            static_cast<std::size_t>(image->getWidth()) * static_cast<std::size_t>(image->getHeight())) {
             __builtin_trap();
         }
         if (!pixels.empty() && pixels.size() <= 4096) image->createMask();

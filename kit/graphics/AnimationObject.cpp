@@ -8,7 +8,8 @@
 
 namespace kit {
 
-std::shared_ptr<AnimationObject> AnimationObject::createAnimationImage(std::shared_ptr<Image> image, int x, int y) {
+std::shared_ptr<AnimationObject> AnimationObject::createAnimationImage(std::shared_ptr<Image> image, int x,
+                                                                       int y) {
     std::shared_ptr<AnimationObject> object(new AnimationObject());
     object->image_ = std::move(image);
     object->x_ = x;
@@ -17,8 +18,8 @@ std::shared_ptr<AnimationObject> AnimationObject::createAnimationImage(std::shar
 }
 
 std::shared_ptr<AnimationObject> AnimationObject::createAnimationImage(const std::string& imageName,
-                                                                       std::weak_ptr<ImageSource> source, int x,
-                                                                       int y) {
+                                                                       std::weak_ptr<ImageSource> source,
+                                                                       int x, int y) {
     std::shared_ptr<AnimationObject> object(new AnimationObject());
     object->imageName_ = imageName;
     object->source_ = std::move(source);
@@ -49,11 +50,13 @@ void AnimationObject::defineMotionY(int motionType, int startTime, int duration,
     motionY_ = makeMotion(motionType, startTime, duration, sourceY, destY);
 }
 
-void AnimationObject::defineWidth(int motionType, int startTime, int duration, int sourceWidth, int destWidth) {
+void AnimationObject::defineWidth(int motionType, int startTime, int duration, int sourceWidth,
+                                  int destWidth) {
     width_ = makeMotion(motionType, startTime, duration, sourceWidth, destWidth);
 }
 
-void AnimationObject::defineHeight(int motionType, int startTime, int duration, int sourceHeight, int destHeight) {
+void AnimationObject::defineHeight(int motionType, int startTime, int duration, int sourceHeight,
+                                   int destHeight) {
     height_ = makeMotion(motionType, startTime, duration, sourceHeight, destHeight);
 }
 

@@ -52,7 +52,8 @@ public:
     /// image was never fetched shows nothing. A fetched image that is itself a timeline is held weakly
     /// too (it may hold this element), so it stays only as long as someone else holds it.
     static std::shared_ptr<AnimationObject> createAnimationImage(const std::string& imageName,
-                                                                 std::weak_ptr<ImageSource> source, int x, int y);
+                                                                 std::weak_ptr<ImageSource> source, int x,
+                                                                 int y);
 
     void setStartTime(int startTime) { startTime_ = startTime; }
     void setEndTime(int endTime) { endTime_ = endTime; }

@@ -16,8 +16,8 @@ BitmapFont::BitmapFont(const std::string& id, std::shared_ptr<Image> strip, std:
       charset_(charset) {
     if (!strip_) throw std::invalid_argument("Bitmap font " + id + ": no glyph strip");
     if (cutOffsets_.size() != charWidths_.size() || cutOffsets_.size() != charset_.size()) {
-        throw std::invalid_argument("Bitmap font " + id + ": " + std::to_string(cutOffsets_.size()) + " offsets, " +
-                                    std::to_string(charWidths_.size()) + " widths and " +
+        throw std::invalid_argument("Bitmap font " + id + ": " + std::to_string(cutOffsets_.size()) +
+                                    " offsets, " + std::to_string(charWidths_.size()) + " widths and " +
                                     std::to_string(charset_.size()) + " characters");
     }
     for (std::size_t i = 0; i < cutOffsets_.size(); ++i) {
@@ -40,20 +40,30 @@ int BitmapFont::indexOf(char32_t c) const {
     return found == index_.end() ? -1 : found->second;
 }
 
-float BitmapFont::getPixelSize() const { return static_cast<float>(getHeight()); }
+float BitmapFont::getPixelSize() const {
+    return static_cast<float>(getHeight());
+}
 
-int BitmapFont::getHeight() const { return getStrip()->getHeight(); }
+int BitmapFont::getHeight() const {
+    return getStrip()->getHeight();
+}
 
-int BitmapFont::getAscent() const { return getHeight(); }
+int BitmapFont::getAscent() const {
+    return getHeight();
+}
 
-int BitmapFont::getDescent() const { return 0; }
+int BitmapFont::getDescent() const {
+    return 0;
+}
 
 int BitmapFont::charWidth(char32_t c) const {
     int index = indexOf(c);
     return index < 0 ? 0 : charWidths_[static_cast<std::size_t>(index)];
 }
 
-std::shared_ptr<Font> BitmapFont::derive(float, int) { return shared_from_this(); }
+std::shared_ptr<Font> BitmapFont::derive(float, int) {
+    return shared_from_this();
+}
 
 void BitmapFont::addContrast(int value) {
     std::shared_ptr<Image> strip = getStrip();
@@ -65,7 +75,8 @@ void BitmapFont::addContrast(int value) {
         p = (static_cast<std::uint32_t>(alpha) << 24) | (p & 0xFFFFFFu);
     }
     // A new strip: the old one may be an image entry that others show as it is.
-    std::shared_ptr<Image> contrasted = Image::createImage(strip->getWidth(), strip->getHeight(), std::move(pixels));
+    std::shared_ptr<Image> contrasted =
+        Image::createImage(strip->getWidth(), strip->getHeight(), std::move(pixels));
     contrasted->setImageName(strip->getImageName());
     std::lock_guard<std::mutex> guard(mutex_);
     strip_ = std::move(contrasted);

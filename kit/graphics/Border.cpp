@@ -41,7 +41,9 @@ std::shared_ptr<Border> Border::createRoundBorder(int arcWidth, int arcHeight, i
     return border;
 }
 
-std::shared_ptr<Border> Border::createEtchedLowered() { return std::shared_ptr<Border>(new Border(Type::EtchedLowered)); }
+std::shared_ptr<Border> Border::createEtchedLowered() {
+    return std::shared_ptr<Border>(new Border(Type::EtchedLowered));
+}
 
 std::shared_ptr<Border> Border::createEtchedLowered(int highlight, int shadow) {
     std::shared_ptr<Border> border = createEtchedLowered();
@@ -50,7 +52,9 @@ std::shared_ptr<Border> Border::createEtchedLowered(int highlight, int shadow) {
     return border;
 }
 
-std::shared_ptr<Border> Border::createEtchedRaised() { return std::shared_ptr<Border>(new Border(Type::EtchedRaised)); }
+std::shared_ptr<Border> Border::createEtchedRaised() {
+    return std::shared_ptr<Border>(new Border(Type::EtchedRaised));
+}
 
 std::shared_ptr<Border> Border::createEtchedRaised(int highlight, int shadow) {
     std::shared_ptr<Border> border = createEtchedRaised();
@@ -59,7 +63,9 @@ std::shared_ptr<Border> Border::createEtchedRaised(int highlight, int shadow) {
     return border;
 }
 
-std::shared_ptr<Border> Border::createBevelRaised() { return std::shared_ptr<Border>(new Border(Type::BevelRaised)); }
+std::shared_ptr<Border> Border::createBevelRaised() {
+    return std::shared_ptr<Border>(new Border(Type::BevelRaised));
+}
 
 std::shared_ptr<Border> Border::createBevelRaised(int highlightOuter, int highlightInner, int shadowOuter,
                                                   int shadowInner) {
@@ -69,7 +75,9 @@ std::shared_ptr<Border> Border::createBevelRaised(int highlightOuter, int highli
     return border;
 }
 
-std::shared_ptr<Border> Border::createBevelLowered() { return std::shared_ptr<Border>(new Border(Type::BevelLowered)); }
+std::shared_ptr<Border> Border::createBevelLowered() {
+    return std::shared_ptr<Border>(new Border(Type::BevelLowered));
+}
 
 std::shared_ptr<Border> Border::createBevelLowered(int highlightOuter, int highlightInner, int shadowOuter,
                                                    int shadowInner) {
@@ -88,19 +96,19 @@ std::shared_ptr<Border> Border::createImageBorder(std::shared_ptr<Image> top, st
     return border;
 }
 
-std::shared_ptr<Border> Border::createImageBorder(std::shared_ptr<Image> top, std::shared_ptr<Image> bottom,
-                                                  std::shared_ptr<Image> left, std::shared_ptr<Image> right,
-                                                  std::shared_ptr<Image> topLeft, std::shared_ptr<Image> topRight,
-                                                  std::shared_ptr<Image> bottomLeft,
-                                                  std::shared_ptr<Image> bottomRight, std::shared_ptr<Image> center) {
+std::shared_ptr<Border> Border::createImageBorder(
+    std::shared_ptr<Image> top, std::shared_ptr<Image> bottom, std::shared_ptr<Image> left,
+    std::shared_ptr<Image> right, std::shared_ptr<Image> topLeft, std::shared_ptr<Image> topRight,
+    std::shared_ptr<Image> bottomLeft, std::shared_ptr<Image> bottomRight, std::shared_ptr<Image> center) {
     std::shared_ptr<Border> border(new Border(Type::Image));
-    border->images_ = {std::move(top),     std::move(bottom),     std::move(left),
-                       std::move(right),   std::move(topLeft),    std::move(topRight),
+    border->images_ = {std::move(top),        std::move(bottom),      std::move(left),
+                       std::move(right),      std::move(topLeft),     std::move(topRight),
                        std::move(bottomLeft), std::move(bottomRight), std::move(center)};
     return border;
 }
 
-std::shared_ptr<Border> Border::createHorizonalImageBorder(std::shared_ptr<Image> left, std::shared_ptr<Image> right,
+std::shared_ptr<Border> Border::createHorizonalImageBorder(std::shared_ptr<Image> left,
+                                                           std::shared_ptr<Image> right,
                                                            std::shared_ptr<Image> center) {
     std::shared_ptr<Border> border(new Border(Type::ImageHorizontal));
     border->images_[LEFT] = std::move(left);
@@ -109,7 +117,8 @@ std::shared_ptr<Border> Border::createHorizonalImageBorder(std::shared_ptr<Image
     return border;
 }
 
-std::shared_ptr<Border> Border::createVerticalImageBorder(std::shared_ptr<Image> top, std::shared_ptr<Image> bottom,
+std::shared_ptr<Border> Border::createVerticalImageBorder(std::shared_ptr<Image> top,
+                                                          std::shared_ptr<Image> bottom,
                                                           std::shared_ptr<Image> center) {
     std::shared_ptr<Border> border(new Border(Type::ImageVertical));
     border->images_[TOP] = std::move(top);
@@ -122,9 +131,9 @@ std::shared_ptr<Border> Border::createImageScaledBorder(
     std::shared_ptr<Image> top, std::shared_ptr<Image> bottom, std::shared_ptr<Image> left,
     std::shared_ptr<Image> right, std::shared_ptr<Image> topLeft, std::shared_ptr<Image> topRight,
     std::shared_ptr<Image> bottomLeft, std::shared_ptr<Image> bottomRight, std::shared_ptr<Image> center) {
-    std::shared_ptr<Border> border =
-        createImageBorder(std::move(top), std::move(bottom), std::move(left), std::move(right), std::move(topLeft),
-                          std::move(topRight), std::move(bottomLeft), std::move(bottomRight), std::move(center));
+    std::shared_ptr<Border> border = createImageBorder(
+        std::move(top), std::move(bottom), std::move(left), std::move(right), std::move(topLeft),
+        std::move(topRight), std::move(bottomLeft), std::move(bottomRight), std::move(center));
     border->type_ = Type::ImageScaled;
     return border;
 }
@@ -142,19 +151,32 @@ std::shared_ptr<Border> Border::copy() const {
     return border;
 }
 
-void Border::setPressedInstance(std::shared_ptr<Border> pressed) { pressed_ = std::move(pressed); }
+void Border::setPressedInstance(std::shared_ptr<Border> pressed) {
+    pressed_ = std::move(pressed);
+}
 
-void Border::setFocusedInstance(std::shared_ptr<Border> focused) { focused_ = std::move(focused); }
+void Border::setFocusedInstance(std::shared_ptr<Border> focused) {
+    focused_ = std::move(focused);
+}
 
 std::shared_ptr<Border> Border::createPressedVersion() {
     if (pressed_) return pressed_;
     Type opposite = type_;
     switch (type_) {
-        case Type::EtchedLowered: opposite = Type::EtchedRaised; break;
-        case Type::EtchedRaised: opposite = Type::EtchedLowered; break;
-        case Type::BevelLowered: opposite = Type::BevelRaised; break;
-        case Type::BevelRaised: opposite = Type::BevelLowered; break;
-        default: return shared_from_this();
+        case Type::EtchedLowered:
+            opposite = Type::EtchedRaised;
+            break;
+        case Type::EtchedRaised:
+            opposite = Type::EtchedLowered;
+            break;
+        case Type::BevelLowered:
+            opposite = Type::BevelRaised;
+            break;
+        case Type::BevelRaised:
+            opposite = Type::BevelLowered;
+            break;
+        default:
+            return shared_from_this();
     }
     std::shared_ptr<Border> border(new Border(opposite));
     border->themeColors_ = themeColors_;
@@ -168,8 +190,10 @@ bool Border::isImageBorder() const {
         case Type::ImageThree:
         case Type::ImageHorizontal:
         case Type::ImageVertical:
-        case Type::ImageScaled: return true;
-        default: return false;
+        case Type::ImageScaled:
+            return true;
+        default:
+            return false;
     }
 }
 

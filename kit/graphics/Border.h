@@ -58,15 +58,14 @@ public:
 
     /// Three-image border: the top side, the top-left corner and the centre (which may be null); the
     /// other sides and corners are the same images turned.
-    static std::shared_ptr<Border> createImageBorder(std::shared_ptr<Image> top, std::shared_ptr<Image> topLeft,
+    static std::shared_ptr<Border> createImageBorder(std::shared_ptr<Image> top,
+                                                     std::shared_ptr<Image> topLeft,
                                                      std::shared_ptr<Image> center);
     /// Nine-image border; center may be null (nothing drawn inside).
-    static std::shared_ptr<Border> createImageBorder(std::shared_ptr<Image> top, std::shared_ptr<Image> bottom,
-                                                     std::shared_ptr<Image> left, std::shared_ptr<Image> right,
-                                                     std::shared_ptr<Image> topLeft, std::shared_ptr<Image> topRight,
-                                                     std::shared_ptr<Image> bottomLeft,
-                                                     std::shared_ptr<Image> bottomRight,
-                                                     std::shared_ptr<Image> center);
+    static std::shared_ptr<Border> createImageBorder(
+        std::shared_ptr<Image> top, std::shared_ptr<Image> bottom, std::shared_ptr<Image> left,
+        std::shared_ptr<Image> right, std::shared_ptr<Image> topLeft, std::shared_ptr<Image> topRight,
+        std::shared_ptr<Image> bottomLeft, std::shared_ptr<Image> bottomRight, std::shared_ptr<Image> center);
     /// Left cap, right cap and a centre tiled between them (for components of one line's height).
     static std::shared_ptr<Border> createHorizonalImageBorder(std::shared_ptr<Image> left,
                                                               std::shared_ptr<Image> right,

@@ -28,12 +28,14 @@ bool EncodedImage::isDecoded() const {
     return decoded_;
 }
 
-bool EncodedImage::isOpaque() const { return opaque_; }
+bool EncodedImage::isOpaque() const {
+    return opaque_;
+}
 
 Image::Pixels EncodedImage::loadPixels() const {
     decoded_ = true;
-    const std::string prefix =
-        getImageName().empty() ? std::string("Cannot decode image: ") : "Cannot decode image " + getImageName() + ": ";
+    const std::string prefix = getImageName().empty() ? std::string("Cannot decode image: ")
+                                                      : "Cannot decode image " + getImageName() + ": ";
     if (declaredWidth_ > 0 && static_cast<std::int64_t>(declaredWidth_) * declaredHeight_ > MAX_PIXELS) {
         throw IOException(prefix + "stated size " + std::to_string(declaredWidth_) + " x " +
                           std::to_string(declaredHeight_) + " exceeds the pixel limit");

@@ -33,9 +33,12 @@ std::atomic<bool> bitmapFontsEnabled{true};
 
 const char* familyOf(int face) {
     switch (face) {
-        case Font::FACE_MONOSPACE: return "DejaVu Sans Mono";
-        case Font::FACE_PROPORTIONAL: return "DejaVu Serif";
-        default: return "DejaVu Sans";
+        case Font::FACE_MONOSPACE:
+            return "DejaVu Sans Mono";
+        case Font::FACE_PROPORTIONAL:
+            return "DejaVu Serif";
+        default:
+            return "DejaVu Sans";
     }
 }
 
@@ -52,7 +55,8 @@ float densityFactor(int density) {
         if (density <= levels[i].density) {
             const Level& a = levels[i - 1];
             const Level& b = levels[i];
-            return a.factor + (b.factor - a.factor) * static_cast<float>(density - a.density) / (b.density - a.density);
+            return a.factor +
+                   (b.factor - a.factor) * static_cast<float>(density - a.density) / (b.density - a.density);
         }
     }
     return levels[std::size(levels) - 1].factor;
@@ -82,7 +86,9 @@ std::shared_ptr<Font> Font::createSystemFont(int face, int style, int size) {
                                           FreeTypeFont::Source{family, {}}, systemPixelSize(size));
 }
 
-std::shared_ptr<Font> Font::getDefaultFont() { return createSystemFont(FACE_SYSTEM, STYLE_PLAIN, SIZE_MEDIUM); }
+std::shared_ptr<Font> Font::getDefaultFont() {
+    return createSystemFont(FACE_SYSTEM, STYLE_PLAIN, SIZE_MEDIUM);
+}
 
 bool Font::isCreationByStringSupported() {
     Display& display = Display::getInstance();
@@ -103,7 +109,8 @@ std::shared_ptr<Font> Font::create(const std::string& lookup) {
             pixelSize = static_cast<float>(size);
         }
         int weight = 0;
-        if (FcPatternGetInteger(parsed, FC_WEIGHT, 0, &weight) == FcResultMatch && weight >= FC_WEIGHT_DEMIBOLD) {
+        if (FcPatternGetInteger(parsed, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+            weight >= FC_WEIGHT_DEMIBOLD) {
             style |= STYLE_BOLD;
         }
         int slant = 0;
@@ -116,13 +123,17 @@ std::shared_ptr<Font> Font::create(const std::string& lookup) {
                                           FreeTypeFont::Source{pattern, {}}, pixelSize);
 }
 
-bool Font::isTrueTypeFileSupported() { return true; }
+bool Font::isTrueTypeFileSupported() {
+    return true;
+}
 
 std::shared_ptr<Font> Font::createTrueTypeFont(const std::string& fontName, const std::string& fileName) {
     const std::string suffix = ".ttf";
     if (fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
-        fileName.size() <= suffix.size() || fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        throw std::invalid_argument("TrueType font file name must be a plain name ending in .ttf: " + fileName);
+        fileName.size() <= suffix.size() ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        throw std::invalid_argument("TrueType font file name must be a plain name ending in .ttf: " +
+                                    fileName);
     }
     const float pixelSize = systemPixelSize(SIZE_MEDIUM);
     // Loading here, not on first use, makes a missing or broken file fail where the theme names it.
@@ -134,8 +145,8 @@ std::shared_ptr<Font> Font::createTrueTypeFont(const std::string& fontName, cons
 std::shared_ptr<Font> Font::createBitmapFont(const std::string& id, std::shared_ptr<Image> strip,
                                              std::vector<int> cutOffsets, std::vector<int> charWidths,
                                              const std::string& charset) {
-    auto font = std::make_shared<BitmapFont>(id, std::move(strip), std::move(cutOffsets), std::move(charWidths),
-                                             decodeUtf8(charset));
+    auto font = std::make_shared<BitmapFont>(id, std::move(strip), std::move(cutOffsets),
+                                             std::move(charWidths), decodeUtf8(charset));
     BitmapRegistry& registry = bitmapRegistry();
     std::lock_guard<std::mutex> guard(registry.mutex);
     registry.fonts[id] = font;
@@ -149,9 +160,13 @@ std::shared_ptr<Font> Font::getBitmapFont(const std::string& id) {
     return found == registry.fonts.end() ? nullptr : found->second;
 }
 
-bool Font::isBitmapFontEnabled() { return bitmapFontsEnabled.load(); }
+bool Font::isBitmapFontEnabled() {
+    return bitmapFontsEnabled.load();
+}
 
-void Font::setBitmapFontEnabled(bool enabled) { bitmapFontsEnabled.store(enabled); }
+void Font::setBitmapFontEnabled(bool enabled) {
+    bitmapFontsEnabled.store(enabled);
+}
 
 int Font::stringWidth(const std::string& text) const {
     int width = 0;
@@ -161,7 +176,9 @@ int Font::stringWidth(const std::string& text) const {
 
 void Font::addContrast(int) {}
 
-GlyphBitmap Font::getGlyph(char32_t) const { return {}; }
+GlyphBitmap Font::getGlyph(char32_t) const {
+    return {};
+}
 
 std::u32string Font::decodeUtf8(const std::string& text) {
     std::u32string out;

@@ -57,7 +57,8 @@ FcConfig* configLocked(FontSystem& system) {
     return system.config;
 }
 
-std::string faceKey(const std::string& kind, const std::string& name, bool bold, bool italic, float pixelSize) {
+std::string faceKey(const std::string& kind, const std::string& name, bool bold, bool italic,
+                    float pixelSize) {
     std::ostringstream key;
     key << kind << '\n' << name << '\n' << bold << italic << '\n' << std::lround(pixelSize * 64.0f);
     return key.str();
@@ -105,7 +106,9 @@ bool matchPatternLocked(FontSystem& system, const std::string& pattern, bool bol
     return found;
 }
 
-int ceil26dot6(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+int ceil26dot6(FT_Pos value) {
+    return static_cast<int>((value + 63) >> 6);
+}
 
 }  // namespace
 
@@ -114,7 +117,8 @@ struct FontFace::Loader {
     // of the pixel size stand in, so that measuring never fails.
     static void finish(FontFace& face, FT_Face ftFace, float pixelSize) {
         face.pixelSize_ = pixelSize;
-        if (ftFace && FT_Set_Char_Size(ftFace, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64.0f)), 72, 72) != 0) {
+        if (ftFace && FT_Set_Char_Size(ftFace, 0, static_cast<FT_F26Dot6>(std::lround(pixelSize * 64.0f)), 72,
+                                       72) != 0) {
             FT_Done_Face(ftFace);
             ftFace = nullptr;
         }
@@ -131,7 +135,8 @@ struct FontFace::Loader {
     }
 };
 
-std::shared_ptr<FontFace> FontFace::forPattern(const std::string& pattern, bool bold, bool italic, float pixelSize) {
+std::shared_ptr<FontFace> FontFace::forPattern(const std::string& pattern, bool bold, bool italic,
+                                               float pixelSize) {
     FontSystem& system = fontSystem();
     std::lock_guard<std::mutex> guard(system.mutex);
     const std::string key = faceKey("pattern", pattern, bold, italic, pixelSize);
@@ -168,7 +173,8 @@ std::shared_ptr<FontFace> FontFace::forTrueTypeFile(const std::string& fileName,
     if (known != system.bundleFiles.end()) {
         bytes = known->second;
     } else {
-        std::unique_ptr<std::istream> stream = Display::getInstance().getResourceAsStream(nullptr, "/" + fileName);
+        std::unique_ptr<std::istream> stream =
+            Display::getInstance().getResourceAsStream(nullptr, "/" + fileName);
         if (!stream) throw IOException("TrueType font not found in the resource bundle: " + fileName);
         auto data = std::make_shared<std::vector<std::uint8_t>>();
         char buffer[65536];
@@ -252,7 +258,8 @@ GlyphBitmap FontFace::glyph(char32_t c) {
     result.coverage.resize(static_cast<std::size_t>(result.width) * result.height);
     for (int row = 0; row < result.height; ++row) {
         const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        std::copy(src, src + result.width, result.coverage.begin() + static_cast<std::ptrdiff_t>(row) * result.width);
+        std::copy(src, src + result.width,
+                  result.coverage.begin() + static_cast<std::ptrdiff_t>(row) * result.width);
     }
     return result;
 }

@@ -15,22 +15,33 @@ std::shared_ptr<FontFace> FreeTypeFont::getFontFace() const {
     std::call_once(faceOnce_, [this] {
         const bool bold = (getStyle() & STYLE_BOLD) != 0;
         const bool italic = (getStyle() & STYLE_ITALIC) != 0;
-        face_ = source_.fileName.empty() ? FontFace::forPattern(source_.pattern, bold, italic, pixelSize_)
-                                         : FontFace::forTrueTypeFile(source_.fileName, bold, italic, pixelSize_);
+        face_ = source_.fileName.empty()
+                    ? FontFace::forPattern(source_.pattern, bold, italic, pixelSize_)
+                    : FontFace::forTrueTypeFile(source_.fileName, bold, italic, pixelSize_);
         faceLoaded_.store(true);
     });
     return face_;
 }
 
-bool FreeTypeFont::isFaceLoaded() const { return faceLoaded_.load(); }
+bool FreeTypeFont::isFaceLoaded() const {
+    return faceLoaded_.load();
+}
 
-int FreeTypeFont::getHeight() const { return getFontFace()->getHeight(); }
+int FreeTypeFont::getHeight() const {
+    return getFontFace()->getHeight();
+}
 
-int FreeTypeFont::getAscent() const { return getFontFace()->getAscent(); }
+int FreeTypeFont::getAscent() const {
+    return getFontFace()->getAscent();
+}
 
-int FreeTypeFont::getDescent() const { return getFontFace()->getDescent(); }
+int FreeTypeFont::getDescent() const {
+    return getFontFace()->getDescent();
+}
 
-int FreeTypeFont::charWidth(char32_t c) const { return getFontFace()->advance(c); }
+int FreeTypeFont::charWidth(char32_t c) const {
+    return getFontFace()->advance(c);
+}
 
 int FreeTypeFont::stringWidth(const std::string& text) const {
     std::shared_ptr<FontFace> face = getFontFace();
@@ -43,9 +54,12 @@ std::shared_ptr<Font> FreeTypeFont::derive(float sizePixels, int style) {
     if (!(sizePixels > 0) || sizePixels > 4096) {
         throw std::invalid_argument("Font::derive: unusable size " + std::to_string(sizePixels));
     }
-    return std::make_shared<FreeTypeFont>(getKind(), getFace(), style, SIZE_MEDIUM, getFontName(), source_, sizePixels);
+    return std::make_shared<FreeTypeFont>(getKind(), getFace(), style, SIZE_MEDIUM, getFontName(), source_,
+                                          sizePixels);
 }
 
-GlyphBitmap FreeTypeFont::getGlyph(char32_t c) const { return getFontFace()->glyph(c); }
+GlyphBitmap FreeTypeFont::getGlyph(char32_t c) const {
+    return getFontFace()->glyph(c);
+}
 
 }  // namespace kit

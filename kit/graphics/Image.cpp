@@ -27,7 +27,9 @@ void checkSize(int width, int height, const char* what) {
     }
 }
 
-std::uint32_t channel(std::uint32_t argb, int shift) { return (argb >> shift) & 0xFFu; }
+std::uint32_t channel(std::uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFFu;
+}
 
 // Bilinear resampling on premultiplied values, so transparent pixels do not bleed their colour.
 std::vector<std::uint32_t> resample(const std::vector<std::uint32_t>& src, int sw, int sh, int dw, int dh) {
@@ -45,8 +47,9 @@ std::vector<std::uint32_t> resample(const std::vector<std::uint32_t>& src, int s
             int x0 = static_cast<int>(sx);
             int x1 = std::min(x0 + 1, sw - 1);
             double wx = sx - x0;
-            const std::uint32_t p[4] = {src[static_cast<size_t>(y0) * sw + x0], src[static_cast<size_t>(y0) * sw + x1],
-                                        src[static_cast<size_t>(y1) * sw + x0], src[static_cast<size_t>(y1) * sw + x1]};
+            const std::uint32_t p[4] = {
+                src[static_cast<size_t>(y0) * sw + x0], src[static_cast<size_t>(y0) * sw + x1],
+                src[static_cast<size_t>(y1) * sw + x0], src[static_cast<size_t>(y1) * sw + x1]};
             const double w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
             double a = 0, r = 0, g = 0, b = 0;
             for (int i = 0; i < 4; ++i) {
@@ -58,7 +61,9 @@ std::vector<std::uint32_t> resample(const std::vector<std::uint32_t>& src, int s
             }
             std::uint32_t out = 0;
             if (a > 0) {
-                auto c = [&](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v / a), 0L, 255L)); };
+                auto c = [&](double v) {
+                    return static_cast<std::uint32_t>(std::clamp(std::lround(v / a), 0L, 255L));
+                };
                 auto aa = static_cast<std::uint32_t>(std::clamp(std::lround(a * 255.0), 0L, 255L));
                 out = (aa << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
             }
@@ -70,7 +75,8 @@ std::vector<std::uint32_t> resample(const std::vector<std::uint32_t>& src, int s
 
 // Names that could leave the bundle are refused here with a clear message; the Display refuses them too.
 bool isBundlePath(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return false;
+    if (path.empty() || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
+        return false;
     // One leading slash names the bundle's root; a second would make the rest an absolute path.
     if (path.rfind("//", 0) == 0) return false;
     size_t start = 0;
@@ -109,7 +115,8 @@ std::shared_ptr<Image> Image::createImage(std::istream& stream) {
         std::streamsize got = stream.gcount();
         if (got <= 0) break;
         if (bytes.size() + static_cast<size_t>(got) > MAX_STREAM_BYTES) {
-            throw IOException("Cannot decode image: more than " + std::to_string(MAX_STREAM_BYTES) + " bytes");
+            throw IOException("Cannot decode image: more than " + std::to_string(MAX_STREAM_BYTES) +
+                              " bytes");
         }
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
@@ -136,13 +143,18 @@ bool Image::isSVGSupported() {
     return display.hasPort() && display.getPort().isSVGSupported();
 }
 
-std::shared_ptr<Image> Image::createSVG(const std::string& baseURL, bool animated, std::vector<std::uint8_t> document) {
+std::shared_ptr<Image> Image::createSVG(const std::string& baseURL, bool animated,
+                                        std::vector<std::uint8_t> document) {
     return std::make_shared<SVGImage>(baseURL, animated, std::move(document));
 }
 
-void Image::setImageName(const std::string& name) { name_ = name; }
+void Image::setImageName(const std::string& name) {
+    name_ = name;
+}
 
-const std::string& Image::getImageName() const { return name_; }
+const std::string& Image::getImageName() const {
+    return name_;
+}
 
 void Image::setKnownSize(int width, int height) {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -151,7 +163,9 @@ void Image::setKnownSize(int width, int height) {
     sizeKnown_ = true;
 }
 
-Image::Pixels Image::loadPixels() const { return {}; }
+Image::Pixels Image::loadPixels() const {
+    return {};
+}
 
 void Image::ensureLoadedLocked() const {
     if (loaded_) {
@@ -210,17 +224,24 @@ std::shared_ptr<Image> Image::createMask() const {
     std::vector<std::uint32_t> mask;
     mask.reserve(src.size());
     std::transform(src.begin(), src.end(), std::back_inserter(mask), [](std::uint32_t p) {
-        std::uint32_t brightness = (299 * channel(p, 16) + 587 * channel(p, 8) + 114 * channel(p, 0) + 500) / 1000;
+        std::uint32_t brightness =
+            (299 * channel(p, 16) + 587 * channel(p, 8) + 114 * channel(p, 0) + 500) / 1000;
         std::uint32_t alpha = (brightness * channel(p, 24) + 127) / 255;
         return (alpha << 24) | 0xFFFFFFu;
     });
     return std::shared_ptr<Image>(new Image(width_, height_, std::move(mask)));
 }
 
-bool Image::isAnimation() const { return false; }
+bool Image::isAnimation() const {
+    return false;
+}
 
-bool Image::isOpaque() const { return false; }
+bool Image::isOpaque() const {
+    return false;
+}
 
-std::shared_ptr<const std::vector<std::uint8_t>> Image::getSVGDocument() const { return nullptr; }
+std::shared_ptr<const std::vector<std::uint8_t>> Image::getSVGDocument() const {
+    return nullptr;
+}
 
 }  // namespace kit

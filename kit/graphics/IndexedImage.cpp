@@ -5,7 +5,8 @@
 
 namespace kit {
 
-IndexedImage::IndexedImage(int width, int height, std::vector<std::int32_t> palette, std::vector<std::uint8_t> indices)
+IndexedImage::IndexedImage(int width, int height, std::vector<std::int32_t> palette,
+                           std::vector<std::uint8_t> indices)
     : palette_(std::move(palette)), indices_(std::move(indices)) {
     if (width < 0 || height < 0) {
         throw std::invalid_argument("Indexed image: negative size " + std::to_string(width) + " x " +

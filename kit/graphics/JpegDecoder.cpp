@@ -49,13 +49,14 @@ void jpegProgress(j_common_ptr cinfo) {
     auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (dinfo->input_scan_number > DecoderLimits::JPEG_MAX_SCANS) {
         auto* error = reinterpret_cast<JpegError*>(cinfo->err);
-        std::snprintf(error->message, sizeof error->message, "more than %d scans", DecoderLimits::JPEG_MAX_SCANS);
+        std::snprintf(error->message, sizeof error->message, "more than %d scans",
+                      DecoderLimits::JPEG_MAX_SCANS);
         jpegFail(cinfo);
     }
 }
 
-bool readHeader(jpeg_decompress_struct* cinfo, JpegError* error, JpegProgress* progress, const std::uint8_t* data,
-                std::size_t size) {
+bool readHeader(jpeg_decompress_struct* cinfo, JpegError* error, JpegProgress* progress,
+                const std::uint8_t* data, std::size_t size) {
     if (setjmp(error->jump)) return false;
     jpeg_create_decompress(cinfo);
     cinfo->mem->max_memory_to_use = DecoderLimits::JPEG_MAX_MEMORY;
@@ -112,7 +113,8 @@ DecodedImage decodeJpeg(const std::uint8_t* data, std::size_t size) {
     const std::uint32_t height = cinfo.image_height;
     if (width > DecoderLimits::MAX_SIDE || height > DecoderLimits::MAX_SIDE ||
         static_cast<std::int64_t>(width) * height > Image::MAX_PIXELS) {
-        result.error = "JPEG: " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the pixel limit";
+        result.error =
+            "JPEG: " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the pixel limit";
         return result;
     }
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {

@@ -53,7 +53,8 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "unexpected row layout");
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4)
+        png_error(png, "unexpected row layout");
     *width = w;
     *height = h;
     return true;
@@ -98,7 +99,8 @@ DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
         return result;
     }
     if (static_cast<std::int64_t>(width) * height > Image::MAX_PIXELS) {
-        result.error = "PNG: " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the pixel limit";
+        result.error =
+            "PNG: " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the pixel limit";
         return result;
     }
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
@@ -113,7 +115,8 @@ DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
     result.argb.resize(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < result.argb.size(); ++i) {
         const std::uint8_t* p = &rgba[i * 4];
-        result.argb[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        result.argb[i] =
+            (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     }
     return result;
 }

@@ -8,6 +8,8 @@ SVGImage::SVGImage(std::string baseURL, bool animated, std::vector<std::uint8_t>
       animated_(animated),
       document_(std::make_shared<const std::vector<std::uint8_t>>(std::move(document))) {}
 
-std::shared_ptr<const std::vector<std::uint8_t>> SVGImage::getSVGDocument() const { return document_; }
+std::shared_ptr<const std::vector<std::uint8_t>> SVGImage::getSVGDocument() const {
+    return document_;
+}
 
 }  // namespace kit

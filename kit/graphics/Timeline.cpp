@@ -36,13 +36,18 @@ int clampToInt(double value, int low, int high) {
 }  // namespace
 
 Timeline::Timeline(int duration, std::vector<std::shared_ptr<AnimationObject>> elements, Dimension size)
-    : Image(), duration_(std::max(duration, 0)), elements_(std::move(elements)), size_(size),
-      drawWidth_(std::max(size.getWidth(), 0)), drawHeight_(std::max(size.getHeight(), 0)) {
+    : Image(),
+      duration_(std::max(duration, 0)),
+      elements_(std::move(elements)),
+      size_(size),
+      drawWidth_(std::max(size.getWidth(), 0)),
+      drawHeight_(std::max(size.getHeight(), 0)) {
     std::erase(elements_, nullptr);
     setKnownSize(drawWidth_, drawHeight_);
 }
 
-std::shared_ptr<Timeline> Timeline::createTimeline(int duration, std::vector<std::shared_ptr<AnimationObject>> elements,
+std::shared_ptr<Timeline> Timeline::createTimeline(int duration,
+                                                   std::vector<std::shared_ptr<AnimationObject>> elements,
                                                    Dimension size) {
     return std::shared_ptr<Timeline>(new Timeline(duration, std::move(elements), size));
 }
@@ -105,7 +110,8 @@ const std::vector<std::uint32_t>& Timeline::getRGB() const {
         time = time_;
         drawWidth = drawWidth_;
         drawHeight = drawHeight_;
-        if (renderedTime_ == time && canvas_.size() == static_cast<std::size_t>(drawWidth) * drawHeight) return canvas_;
+        if (renderedTime_ == time && canvas_.size() == static_cast<std::size_t>(drawWidth) * drawHeight)
+            return canvas_;
     }
     if (static_cast<std::int64_t>(drawWidth) * drawHeight > MAX_PIXELS) {
         throw IOException("Timeline: " + std::to_string(drawWidth) + " x " + std::to_string(drawHeight) +
@@ -130,8 +136,8 @@ const std::vector<std::uint32_t>& Timeline::getRGB() const {
     return canvas_;
 }
 
-bool Timeline::render(const std::vector<AnimationState>& states, std::vector<std::uint32_t>& canvas, int drawWidth,
-                      int drawHeight, const std::vector<const Image*>& rendering) const {
+bool Timeline::render(const std::vector<AnimationState>& states, std::vector<std::uint32_t>& canvas,
+                      int drawWidth, int drawHeight, const std::vector<const Image*>& rendering) const {
     const double fx = size_.getWidth() > 0 ? static_cast<double>(drawWidth) / size_.getWidth() : 1.0;
     const double fy = size_.getHeight() > 0 ? static_cast<double>(drawHeight) / size_.getHeight() : 1.0;
     // Bounded work per frame, whatever the stored element count and sizes.
@@ -145,7 +151,8 @@ bool Timeline::render(const std::vector<AnimationState>& states, std::vector<std
         const std::vector<std::uint32_t>& src = state.image->getRGB();
         const int srcStride = state.image->getWidth();
         const int srcHeight = state.image->getHeight();
-        if (srcStride <= 0 || srcHeight <= 0 || src.size() < static_cast<std::size_t>(srcStride) * srcHeight) continue;
+        if (srcStride <= 0 || srcHeight <= 0 || src.size() < static_cast<std::size_t>(srcStride) * srcHeight)
+            continue;
         // Element rectangle on the drawn canvas, turned about its centre.
         const double left = state.x * fx;
         const double top = state.y * fy;

@@ -17,7 +17,8 @@ namespace kit {
 class Timeline : public Image {
 public:
     /// Null elements are dropped. A negative duration counts as 0.
-    static std::shared_ptr<Timeline> createTimeline(int duration, std::vector<std::shared_ptr<AnimationObject>> elements,
+    static std::shared_ptr<Timeline> createTimeline(int duration,
+                                                    std::vector<std::shared_ptr<AnimationObject>> elements,
                                                     Dimension size);
 
     int getDuration() const { return duration_; }

@@ -67,10 +67,10 @@ TEST(Border, ImageFactoriesFillTheirSlots) {
     EXPECT_TRUE(three->isImageBorder());
 
     const char* names[] = {"t", "b", "l", "r", "tl", "tr", "bl", "br", "c"};
-    auto nine = Border::createImageBorder(img("t"), img("b"), img("l"), img("r"), img("tl"), img("tr"), img("bl"),
-                                          img("br"), img("c"));
-    auto scaled = Border::createImageScaledBorder(img("t"), img("b"), img("l"), img("r"), img("tl"), img("tr"),
-                                                  img("bl"), img("br"), img("c"));
+    auto nine = Border::createImageBorder(img("t"), img("b"), img("l"), img("r"), img("tl"), img("tr"),
+                                          img("bl"), img("br"), img("c"));
+    auto scaled = Border::createImageScaledBorder(img("t"), img("b"), img("l"), img("r"), img("tl"),
+                                                  img("tr"), img("bl"), img("br"), img("c"));
     EXPECT_EQ(nine->getType(), Border::Type::Image);
     EXPECT_EQ(scaled->getType(), Border::Type::ImageScaled);
     for (int slot = 0; slot < 9; ++slot) {

@@ -79,7 +79,9 @@ TEST(Font, FacesLoadOnFirstUseAndAreShared) {
 
 TEST(Font, SystemFacesAreTheDejaVuFamilies) {
     installPort();
-    auto file = [](int face, int style) { return freeType(Font::createSystemFont(face, style, 0))->getFontFace()->getFile(); };
+    auto file = [](int face, int style) {
+        return freeType(Font::createSystemFont(face, style, 0))->getFontFace()->getFile();
+    };
     EXPECT_THAT(file(0, 0), HasSubstr("DejaVuSans.ttf"));
     EXPECT_THAT(file(0, Font::STYLE_BOLD), HasSubstr("DejaVuSans-Bold"));
     EXPECT_THAT(file(32, 0), HasSubstr("DejaVuSansMono"));
@@ -116,9 +118,11 @@ TEST(Font, MeasuresUtf8Text) {
 }
 
 TEST(Font, DecodeUtf8ReplacesBrokenSequences) {
-    EXPECT_EQ(Font::decodeUtf8("a\xE2\x82\xAC" "b"), U"a\u20ACb");
+    EXPECT_EQ(Font::decodeUtf8("a\xE2\x82\xAC"
+                               "b"),
+              U"a\u20ACb");
     EXPECT_EQ(Font::decodeUtf8("\xE2\x82"), U"\uFFFD");
-    EXPECT_EQ(Font::decodeUtf8("\xC0\x80z"), U"\uFFFDz");  // overlong
+    EXPECT_EQ(Font::decodeUtf8("\xC0\x80z"), U"\uFFFDz");    // overlong
     EXPECT_EQ(Font::decodeUtf8("\xED\xA0\x80"), U"\uFFFD");  // surrogate
     EXPECT_EQ(Font::decodeUtf8("\xFF"), U"\uFFFD");
 }
@@ -154,7 +158,8 @@ TEST(Font, CreationByStringFollowsThePort) {
 TEST(Font, TrueTypeFileNamesAreChecked) {
     installPort();
     EXPECT_TRUE(Font::isTrueTypeFileSupported());
-    for (const char* name : {"fonts/a.ttf", "..\\a.ttf", "/a.ttf", "a.otf", "a.TTF", ".ttf", "a.ttf.png", ""}) {
+    for (const char* name :
+         {"fonts/a.ttf", "..\\a.ttf", "/a.ttf", "a.otf", "a.TTF", ".ttf", "a.ttf.png", ""}) {
         EXPECT_THAT([&] { Font::createTrueTypeFont("A", name); },
                     ThrowsMessage<std::invalid_argument>(HasSubstr("ending in .ttf")))
             << name;
@@ -193,12 +198,17 @@ TEST(Font, BitmapFontsAreRegisteredById) {
     installPort();
     EXPECT_TRUE(Font::isBitmapFontEnabled());
     EXPECT_EQ(Font::getBitmapFont("digits"), nullptr);
-    auto strip = kit::EncodedImage::create(testimages::png(6, 4, testimages::solid(6, 4, 0xFFFFFFFFu)), 6, 4, false);
-    auto font = Font::createBitmapFont("digits", strip, {0, 2, 3}, {2, 1, 3}, "1\xC3\xA9" "3");
+    auto strip =
+        kit::EncodedImage::create(testimages::png(6, 4, testimages::solid(6, 4, 0xFFFFFFFFu)), 6, 4, false);
+    auto font = Font::createBitmapFont("digits", strip, {0, 2, 3}, {2, 1, 3},
+                                       "1\xC3\xA9"
+                                       "3");
     EXPECT_EQ(Font::getBitmapFont("digits"), font);
     EXPECT_EQ(font->getKind(), Font::Kind::Bitmap);
     EXPECT_EQ(font->getHeight(), 4);
-    EXPECT_EQ(font->stringWidth("1\xC3\xA9" "3x"), 2 + 1 + 3 + 0);
+    EXPECT_EQ(font->stringWidth("1\xC3\xA9"
+                                "3x"),
+              2 + 1 + 3 + 0);
     EXPECT_EQ(font->derive(30.0f, Font::STYLE_BOLD), font);
     auto bitmap = std::dynamic_pointer_cast<kit::BitmapFont>(font);
     ASSERT_NE(bitmap, nullptr);
@@ -223,7 +233,8 @@ TEST(Font, AddContrastRaisesPartlyVisiblePixelsOnlyInTheFont) {
     auto font = Font::createBitmapFont("contrast", strip, {0}, {3}, "a");
     font->addContrast(30);
     auto bitmap = std::dynamic_pointer_cast<kit::BitmapFont>(font);
-    EXPECT_EQ(bitmap->getStrip()->getRGB(), (std::vector<std::uint32_t>{0x00FFFFFFu, 0x5EFFFFFFu, 0xFFFFFFFFu}));
+    EXPECT_EQ(bitmap->getStrip()->getRGB(),
+              (std::vector<std::uint32_t>{0x00FFFFFFu, 0x5EFFFFFFu, 0xFFFFFFFFu}));
     EXPECT_EQ(strip->getRGB()[1], 0x40FFFFFFu);
 
     auto system = Font::createSystemFont(0, 0, 0);

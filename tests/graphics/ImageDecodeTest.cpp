@@ -18,7 +18,8 @@ std::vector<std::uint32_t> gradient(int width, int height) {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            pixels.push_back((static_cast<std::uint32_t>(40 + 50 * x) << 24) | (x * 60u << 16) | (y * 70u << 8) | 0x33u);
+            pixels.push_back((static_cast<std::uint32_t>(40 + 50 * x) << 24) | (x * 60u << 16) |
+                             (y * 70u << 8) | 0x33u);
         }
     }
     return pixels;
@@ -43,7 +44,8 @@ TEST(ImageDecode, PalettePngExpandsColoursAndTransparency) {
 
 TEST(ImageDecode, JpegDecodesCloseToTheSource) {
     for (bool progressive : {false, true}) {
-        auto image = EncodedImage::create(testimages::jpeg(16, 8, testimages::solid(16, 8, 0xFF3366CCu), progressive));
+        auto image =
+            EncodedImage::create(testimages::jpeg(16, 8, testimages::solid(16, 8, 0xFF3366CCu), progressive));
         ASSERT_EQ(image->getWidth(), 16);
         ASSERT_EQ(image->getHeight(), 8);
         for (std::uint32_t p : image->getRGB()) {
@@ -86,7 +88,8 @@ TEST(ImageDecode, BrokenInputGivesAClearErrorNotACrash) {
         EXPECT_THAT(decoded.error, HasSubstr(c.message)) << c.name;
         EXPECT_TRUE(decoded.argb.empty()) << c.name;
         auto image = EncodedImage::create(c.bytes);
-        EXPECT_THAT([&] { image->getRGB(); }, ThrowsMessage<IOException>(HasSubstr("Cannot decode image"))) << c.name;
+        EXPECT_THAT([&] { image->getRGB(); }, ThrowsMessage<IOException>(HasSubstr("Cannot decode image")))
+            << c.name;
     }
 }
 
@@ -98,7 +101,8 @@ TEST(ImageDecode, ImagesAboveThePixelCapAreRefusedBeforeDecoding) {
 
     auto jpeg = testimages::jpeg(8, 8, testimages::solid(8, 8, 0xFF000000u));
     testimages::setJpegSize(jpeg, 5000, 5000);
-    EXPECT_THAT(kit::decodeJpeg(jpeg.data(), jpeg.size()).error, HasSubstr("5000 x 5000 exceeds the pixel limit"));
+    EXPECT_THAT(kit::decodeJpeg(jpeg.data(), jpeg.size()).error,
+                HasSubstr("5000 x 5000 exceeds the pixel limit"));
 
     // A side beyond libpng's user limit is refused by libpng itself.
     const auto wide = testimages::pngHeaderOnly(100000, 1);
@@ -113,8 +117,9 @@ TEST(ImageDecode, JpegWithTooManyScansIsRefused) {
 TEST(ImageDecode, FailureIsRememberedAndNamesTheImage) {
     auto image = EncodedImage::create({1, 2, 3});
     image->setImageName("logo.png");
-    EXPECT_THAT([&] { image->getWidth(); },
-                ThrowsMessage<IOException>(HasSubstr("Cannot decode image logo.png: not a PNG or JPEG image")));
+    EXPECT_THAT(
+        [&] { image->getWidth(); },
+        ThrowsMessage<IOException>(HasSubstr("Cannot decode image logo.png: not a PNG or JPEG image")));
     EXPECT_TRUE(image->isDecoded());
     EXPECT_THAT([&] { image->getRGB(); }, ThrowsMessage<IOException>(HasSubstr("logo.png")));
 }

@@ -35,7 +35,8 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 }  // namespace
 
 TEST(Image, EncodedImageKnowsAGivenSizeWithoutDecoding) {
-    auto image = EncodedImage::create(testimages::png(4, 2, testimages::solid(4, 2, 0xFF102030u)), 4, 2, true);
+    auto image =
+        EncodedImage::create(testimages::png(4, 2, testimages::solid(4, 2, 0xFF102030u)), 4, 2, true);
     EXPECT_EQ(image->getWidth(), 4);
     EXPECT_EQ(image->getHeight(), 2);
     EXPECT_TRUE(image->isOpaque());
@@ -59,11 +60,13 @@ TEST(Image, EncodedImageTakesTheBytesWithoutCopying) {
 }
 
 TEST(Image, EncodedImageOfAnotherStatedSizeIsScaledToIt) {
-    auto image = EncodedImage::create(testimages::png(2, 2, testimages::solid(2, 2, 0xFF00FF00u)), 4, 6, false);
+    auto image =
+        EncodedImage::create(testimages::png(2, 2, testimages::solid(2, 2, 0xFF00FF00u)), 4, 6, false);
     EXPECT_EQ(image->getRGB(), testimages::solid(4, 6, 0xFF00FF00u));
     EXPECT_EQ(image->getWidth(), 4);
 
-    auto huge = EncodedImage::create(testimages::png(2, 2, testimages::solid(2, 2, 0xFF00FF00u)), 30000, 30000, false);
+    auto huge = EncodedImage::create(testimages::png(2, 2, testimages::solid(2, 2, 0xFF00FF00u)), 30000,
+                                     30000, false);
     EXPECT_EQ(huge->getWidth(), 30000);
     EXPECT_THAT([&] { huge->getRGB(); }, ThrowsMessage<IOException>(HasSubstr("exceeds the pixel limit")));
 }
@@ -101,11 +104,13 @@ TEST(Image, MaskIsBrightnessWeightedByAlpha) {
     auto image = Image::createImage(4, 1, {0xFFFFFFFFu, 0xFF000000u, 0x80FFFFFFu, 0xFF808080u});
     auto mask = image->createMask();
     ASSERT_EQ(mask->getWidth(), 4);
-    EXPECT_EQ(mask->getRGB(), (std::vector<std::uint32_t>{0xFFFFFFFFu, 0x00FFFFFFu, 0x80FFFFFFu, 0x80FFFFFFu}));
+    EXPECT_EQ(mask->getRGB(),
+              (std::vector<std::uint32_t>{0xFFFFFFFFu, 0x00FFFFFFu, 0x80FFFFFFu, 0x80FFFFFFu}));
 }
 
 TEST(Image, IndexedImageShowsIndicesBeyondThePaletteAsTransparent) {
-    auto image = Image::createIndexed(3, 2, {static_cast<std::int32_t>(0xFF112233u), 0x7F445566}, {0, 1, 2, 255, 1, 0});
+    auto image = Image::createIndexed(3, 2, {static_cast<std::int32_t>(0xFF112233u), 0x7F445566},
+                                      {0, 1, 2, 255, 1, 0});
     EXPECT_EQ(image->getWidth(), 3);
     EXPECT_EQ(image->getRGB(),
               (std::vector<std::uint32_t>{0xFF112233u, 0x7F445566u, 0u, 0u, 0x7F445566u, 0xFF112233u}));
@@ -133,14 +138,21 @@ TEST(Image, CreateImageFromAPathStaysInsideTheBundle) {
     auto port = installPort();
     port->resourceDirectory = (root.path() / "bundle").string();
     writeFile(root.path() / "bundle" / "bg.png", testimages::png(1, 1, {0xFF010203u}));
-    writeFile(root.path() / "bundle" / "sub" / "bg.jpg", testimages::jpeg(2, 2, testimages::solid(2, 2, 0xFFFFFFFFu)));
+    writeFile(root.path() / "bundle" / "sub" / "bg.jpg",
+              testimages::jpeg(2, 2, testimages::solid(2, 2, 0xFFFFFFFFu)));
     writeFile(root.path() / "secret.png", testimages::png(1, 1, {0xFFFFFFFFu}));
 
-    EXPECT_EQ(Image::createImage(std::string("/bg.png"))->getRGB(), (std::vector<std::uint32_t>{0xFF010203u}));
+    EXPECT_EQ(Image::createImage(std::string("/bg.png"))->getRGB(),
+              (std::vector<std::uint32_t>{0xFF010203u}));
     EXPECT_EQ(Image::createImage(std::string("/sub/bg.jpg"))->getWidth(), 2);
 
-    const std::string escapes[] = {"/../secret.png", "../secret.png", "/sub/../../secret.png", "/..",
-                                   "/sub\\..\\..\\secret.png", std::string("/bg.png\0x", 9), "",
+    const std::string escapes[] = {"/../secret.png",
+                                   "../secret.png",
+                                   "/sub/../../secret.png",
+                                   "/..",
+                                   "/sub\\..\\..\\secret.png",
+                                   std::string("/bg.png\0x", 9),
+                                   "",
                                    "/" + (root.path() / "secret.png").string()};
     for (const std::string& path : escapes) {
         EXPECT_THAT([&] { Image::createImage(path); },
@@ -149,8 +161,9 @@ TEST(Image, CreateImageFromAPathStaysInsideTheBundle) {
     }
     const std::string absolute = (root.path() / "secret.png").string();
     EXPECT_THAT([&] { Image::createImage(absolute); }, ThrowsMessage<IOException>(HasSubstr("not found")));
-    EXPECT_THAT([&] { Image::createImage(std::string("/missing.png")); },
-                ThrowsMessage<IOException>(HasSubstr("Image not found in the resource bundle: /missing.png")));
+    EXPECT_THAT(
+        [&] { Image::createImage(std::string("/missing.png")); },
+        ThrowsMessage<IOException>(HasSubstr("Image not found in the resource bundle: /missing.png")));
 }
 
 TEST(Image, SvgSupportIsThePortsAnswer) {

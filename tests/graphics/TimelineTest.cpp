@@ -28,7 +28,8 @@ public:
 };
 
 std::shared_ptr<Image> solid(int width, int height, std::uint32_t argb) {
-    return Image::createImage(width, height, std::vector<std::uint32_t>(static_cast<size_t>(width) * height, argb));
+    return Image::createImage(width, height,
+                              std::vector<std::uint32_t>(static_cast<size_t>(width) * height, argb));
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ TEST(Timeline, LinearMotionsInterpolateAndHoldTheirEnds) {
         int time, x, y, width, height, opacity, orientation;
     };
     const Case cases[] = {
-        {0, 0, 50, 10, 20, 0, 0},        {1000, 0, 50, 10, 20, 0, 0},       {1250, 25, 38, 13, 18, 64, 90},
+        {0, 0, 50, 10, 20, 0, 0},         {1000, 0, 50, 10, 20, 0, 0},      {1250, 25, 38, 13, 18, 64, 90},
         {1500, 50, 25, 15, 15, 128, 180}, {2000, 100, 0, 20, 10, 255, 360}, {5000, 100, 0, 20, 10, 255, 360},
     };
     for (const Case& c : cases) {
@@ -86,7 +87,7 @@ TEST(Timeline, SplineMotionEasesInAndOut) {
     AnimationObject::Motion spline{true, 2, 0, 1000, 0, 1000};
     AnimationObject::Motion linear{true, 1, 0, 1000, 0, 1000};
     EXPECT_EQ(spline.valueAt(0), 0);
-    EXPECT_EQ(spline.valueAt(100), 28);   // 3(0.1)^2 - 2(0.1)^3 = 0.028
+    EXPECT_EQ(spline.valueAt(100), 28);  // 3(0.1)^2 - 2(0.1)^3 = 0.028
     EXPECT_EQ(spline.valueAt(500), 500);
     EXPECT_EQ(spline.valueAt(900), 972);
     EXPECT_EQ(spline.valueAt(1000), 1000);
@@ -120,8 +121,8 @@ TEST(Timeline, FramesCycleThroughAGrid) {
     struct Case {
         int time, frame, sourceX, sourceY;
     };
-    for (Case c : {Case{0, 0, 0, 0}, Case{99, 0, 0, 0}, Case{100, 1, 10, 0}, Case{300, 3, 0, 5}, Case{550, 5, 20, 5},
-                   Case{600, 0, 0, 0}}) {
+    for (Case c : {Case{0, 0, 0, 0}, Case{99, 0, 0, 0}, Case{100, 1, 10, 0}, Case{300, 3, 0, 5},
+                   Case{550, 5, 20, 5}, Case{600, 0, 0, 0}}) {
         kit::AnimationState s = element->getStateAt(c.time);
         EXPECT_EQ(s.frame, c.frame) << c.time;
         EXPECT_EQ(s.sourceX, c.sourceX) << c.time;
