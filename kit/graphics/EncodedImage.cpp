@@ -15,11 +15,7 @@ std::shared_ptr<EncodedImage> EncodedImage::create(std::vector<std::uint8_t> dat
                                                    bool opaque) {
     std::shared_ptr<EncodedImage> image(new EncodedImage(std::move(data)));
     image->opaque_ = opaque;
-    if (width > 0 && height > 0) {
-        image->declaredWidth_ = width;
-        image->declaredHeight_ = height;
-        image->setKnownSize(width, height);
-    }
+    if (width > 0 && height > 0) image->setKnownSize(width, height);
     return image;
 }
 
@@ -36,19 +32,11 @@ Image::Pixels EncodedImage::loadPixels() const {
     decoded_ = true;
     const std::string prefix = getImageName().empty() ? std::string("Cannot decode image: ")
                                                       : "Cannot decode image " + getImageName() + ": ";
-    if (declaredWidth_ > 0 && static_cast<std::int64_t>(declaredWidth_) * declaredHeight_ > MAX_PIXELS) {
-        throw IOException(prefix + "stated size " + std::to_string(declaredWidth_) + " x " +
-                          std::to_string(declaredHeight_) + " exceeds the pixel limit");
-    }
     DecodedImage decoded = decodeImage(data_.data(), data_.size());
     if (!decoded.error.empty()) throw IOException(prefix + decoded.error);
-    Pixels pixels{decoded.width, decoded.height, std::move(decoded.argb)};
-    if (declaredWidth_ > 0 && (declaredWidth_ != pixels.width || declaredHeight_ != pixels.height)) {
-        auto scaled = Image::createImage(pixels.width, pixels.height, std::move(pixels.argb));
-        scaled->scale(declaredWidth_, declaredHeight_);
-        pixels = Pixels{declaredWidth_, declaredHeight_, scaled->getRGB()};
-    }
-    return pixels;
+    // The picture's own size wins over a stated one: scaling up to a size that only the stated numbers
+    // claim would let a few bytes of input cost a full-size image of memory and time.
+    return Pixels{decoded.width, decoded.height, std::move(decoded.argb)};
 }
 
 }  // namespace kit

@@ -20,9 +20,9 @@ public:
     /// An image of unknown size: measuring it decodes it.
     static std::shared_ptr<EncodedImage> create(std::vector<std::uint8_t> data);
 
-    /// An image whose size is known without decoding. Should the decoded picture have another size, it is
-    /// scaled to the given one, so that measuring and drawing agree. A width or height below 1 counts as
-    /// unknown (the image is then measured by decoding).
+    /// An image whose size is known without decoding. The stated size answers getWidth/getHeight until the
+    /// image is decoded; should the decoded picture have another size (a damaged file), its own size
+    /// answers from then on. A width or height below 1 counts as unknown (measuring then decodes).
     static std::shared_ptr<EncodedImage> create(std::vector<std::uint8_t> data, int width, int height,
                                                 bool opaque);
 
@@ -41,8 +41,6 @@ private:
     explicit EncodedImage(std::vector<std::uint8_t> data);
 
     std::vector<std::uint8_t> data_;
-    int declaredWidth_ = -1;
-    int declaredHeight_ = -1;
     bool opaque_ = false;
     mutable bool decoded_ = false;
 };

@@ -39,6 +39,9 @@ public:
     static constexpr int DENSITY_2HD = 70;
     static constexpr int DENSITY_4K = 80;
 
+    /// Picker type code of a list of strings.
+    static constexpr int PICKER_TYPE_STRINGS = 4;
+
     static Display& getInstance();
     ~Display();
     Display(const Display&) = delete;

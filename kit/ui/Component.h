@@ -97,6 +97,9 @@ public:
     virtual bool isWidthDependent() const { return false; }
     /// Drops the cached preferred size of this component and its ancestors and asks for a layout.
     void invalidatePreferredSize();
+    /// Drops the cached preferred sizes of this component and every descendant, so that style
+    /// changes made through the style references are measured again.
+    virtual void invalidateTree() { preferred_.reset(); }
 
     int getMarginPx(int side) { return getStyle().getMarginPixels(side); }
     /// Padding plus border thickness on one side.

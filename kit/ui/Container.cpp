@@ -203,8 +203,10 @@ void Container::scrollComponentToVisible(const std::shared_ptr<Component>& compo
 void Container::revalidate() {
     KIT_ASSERT_EDT();
     if (Form* form = getComponentForm()) {
+        form->invalidateTree();
         form->layoutNow();
     } else {
+        invalidateTree();
         layoutContainer();
     }
     repaint();
@@ -235,6 +237,11 @@ std::shared_ptr<Component> Container::getComponentAt(int absoluteX, int absolute
         }
     }
     return shared_from_this();
+}
+
+void Container::invalidateTree() {
+    Component::invalidateTree();
+    for (auto& child : children_) child->invalidateTree();
 }
 
 bool Container::isWidthDependent() const { return layout_->isWidthDependent(); }

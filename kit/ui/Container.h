@@ -54,7 +54,7 @@ public:
     /// Scrolls this container (and scrollable ancestors) so that a descendant is in view.
     void scrollComponentToVisible(const std::shared_ptr<Component>& component);
 
-    /// Lays the whole form out again now (just this container when it is in no form).
+    /// Measures and lays the whole form out again now (just this container when it is in no form).
     virtual void revalidate();
     /// Lays out the children and then, recursively, their children.
     void layoutContainer();
@@ -63,6 +63,7 @@ public:
     std::shared_ptr<Component> getComponentAt(int absoluteX, int absoluteY);
 
     bool isWidthDependent() const override;
+    void invalidateTree() override;
     bool acceptsDrag(int dx, int dy) override;
     void dragBy(int dx, int dy) override;
 

@@ -18,6 +18,7 @@ Dialog::Dialog() : Dialog(std::string()) {}
 Dialog::Dialog(const std::string& title) : Form(title, std::make_shared<BorderLayout>()) {
     reserveBottomStrip_ = false;
     setUIID("Dialog");
+    getTitleArea()->setUIID("DialogTitleArea");
     getTitleComponent()->setUIID("DialogTitle");
     getContentPane()->setUIID("DialogContentPane");
     getContentPane()->setScrollableY(false);

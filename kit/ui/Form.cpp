@@ -70,6 +70,7 @@ void Form::removeOrientationListener(const std::shared_ptr<ActionListener>& list
 
 void Form::revalidate() {
     KIT_ASSERT_EDT();
+    invalidateTree();
     layoutNow();
     repaint();
 }

@@ -36,7 +36,7 @@ public:
     void addOrientationListener(std::shared_ptr<ActionListener> listener);
     void removeOrientationListener(const std::shared_ptr<ActionListener>& listener);
 
-    /// Lays the form out now for the display's current size.
+    /// Measures every component again and lays the form out now for the display's current size.
     void revalidate() override;
     /// Height in pixels of the free strip at the bottom.
     int getBottomStripHeight() const;

@@ -13,7 +13,7 @@ namespace kit {
 class Picker : public Button {
 public:
     /// The only kind of picker this kit has: a list of strings.
-    static constexpr int TYPE_STRINGS = 4;
+    static constexpr int TYPE_STRINGS = 4;  // Display::PICKER_TYPE_STRINGS
 
     Picker();
 

@@ -88,7 +88,7 @@ TEST(EventLoop, TheCurrentFormComesBackAfterADialog) {
     port.runOnEdtAndWait([&] {
         form = std::make_shared<Form>("Main");
         form->show();
-        later([&] { answer = Dialog::show("Not in range", "Please enter a number", "Ok"); });
+        later([&] { answer = Dialog::show("Not in range", "Please enter a number", "Ok", nullptr); });
     });
     ASSERT_TRUE(port.getCurrentDialog());
     EXPECT_EQ(port.callOnEdt([&] { return port.getCurrentDialog()->getButtons().size(); }), 1u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kit/graphics/Font.h"
 #include "kit/platform/Display.h"
 #include "kit/ui/BorderLayout.h"
 #include "kit/ui/BoxLayout.h"
@@ -91,6 +92,22 @@ TEST(Form, ButtonsFireOnAPressReleasedInsideAndNotAfterADrag) {
     port.drag(x, y, x, y - 100);  // scrolls the content instead
     EXPECT_EQ(fired, 1);
     EXPECT_GT(port.callOnEdt([&] { return Display::getInstance().getCurrent()->getContentPane()->getScrollY(); }), 0);
+}
+
+TEST(Form, RevalidateMeasuresStyleChangesAgain) {
+    HeadlessPort port;
+    port.runOnEdtAndWait([&] {
+        auto form = std::make_shared<Form>("F");
+        auto button = std::make_shared<Button>();
+        button->setUIID("Label");
+        button->setText("Portofoons: shop.example");
+        form->addComponent(button);
+        form->show();
+        int plain = button->getWidth();
+        button->getStyle().setFont(Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_BOLD, Font::SIZE_LARGE));
+        form->revalidate();
+        EXPECT_GT(button->getWidth(), plain);
+    });
 }
 
 TEST(Form, RadioButtonsInAGroup) {
