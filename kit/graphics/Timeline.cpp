@@ -140,8 +140,10 @@ bool Timeline::render(const std::vector<AnimationState>& states, std::vector<std
                       int drawWidth, int drawHeight, const std::vector<const Image*>& rendering) const {
     const double fx = size_.getWidth() > 0 ? static_cast<double>(drawWidth) / size_.getWidth() : 1.0;
     const double fy = size_.getHeight() > 0 ? static_cast<double>(drawHeight) / size_.getHeight() : 1.0;
-    // Bounded work per frame, whatever the stored element count and sizes.
-    std::int64_t budget = 4 * MAX_PIXELS;
+    // Bounded work per frame, whatever the stored element count and sizes: on average each canvas pixel
+    // may be drawn over 16 times.
+    std::int64_t budget =
+        std::min<std::int64_t>(4 * MAX_PIXELS, 16 * static_cast<std::int64_t>(drawWidth) * drawHeight);
     bool complete = true;
     for (const AnimationState& state : states) {
         if (!state.image) complete = false;

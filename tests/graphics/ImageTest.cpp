@@ -59,16 +59,15 @@ TEST(Image, EncodedImageTakesTheBytesWithoutCopying) {
     EXPECT_EQ(image->getImageData().data(), storage);
 }
 
-TEST(Image, EncodedImageOfAnotherStatedSizeIsScaledToIt) {
-    auto image =
-        EncodedImage::create(testimages::png(2, 2, testimages::solid(2, 2, 0xFF00FF00u)), 4, 6, false);
-    EXPECT_EQ(image->getRGB(), testimages::solid(4, 6, 0xFF00FF00u));
-    EXPECT_EQ(image->getWidth(), 4);
-
-    auto huge = EncodedImage::create(testimages::png(2, 2, testimages::solid(2, 2, 0xFF00FF00u)), 30000,
-                                     30000, false);
-    EXPECT_EQ(huge->getWidth(), 30000);
-    EXPECT_THAT([&] { huge->getRGB(); }, ThrowsMessage<IOException>(HasSubstr("exceeds the pixel limit")));
+TEST(Image, EncodedImageOfAnotherStatedSizeTakesItsOwnOnceDecoded) {
+    for (int stated : {4, 30000}) {
+        auto image =
+            EncodedImage::create(testimages::png(2, 3, testimages::solid(2, 3, 0xFF00FF00u)), stated, stated, false);
+        EXPECT_EQ(image->getWidth(), stated);
+        EXPECT_EQ(image->getRGB(), testimages::solid(2, 3, 0xFF00FF00u));
+        EXPECT_EQ(image->getWidth(), 2);
+        EXPECT_EQ(image->getHeight(), 3);
+    }
 }
 
 TEST(Image, ScaleResizesTheSharedObject) {
