@@ -1,0 +1,1 @@
+bandora_add_benchmark(resources_bench LIBS bandora_resources bandora_tools)
