@@ -1,0 +1,1 @@
+bandora_add_benchmark(app_lookup LIBS bandora_app kit_port)
