@@ -1,0 +1,474 @@
+#include "kit/port/DesktopPort.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <vector>
+
+#include "kit/platform/Display.h"
+#include "kit/platform/Lifecycle.h"
+#include "kit/platform/Port.h"
+#include "kit/platform/UrlLauncher.h"
+#include "kit/port/ScreenRenderer.h"
+#include "kit/ui/ComponentPainter.h"
+#include "kit/ui/Container.h"
+#include "kit/ui/EventLoop.h"
+#include "kit/ui/Form.h"
+#include "kit/ui/Picker.h"
+#include "kit/ui/TextField.h"
+
+#ifndef BANDORA_DEFAULT_BUNDLE_DIR
+#define BANDORA_DEFAULT_BUNDLE_DIR "."
+#endif
+
+namespace kit {
+
+namespace {
+
+// Size factors of the kit's density levels against the medium level.
+struct DensityLevel {
+    int density;
+    double factor;
+};
+constexpr DensityLevel kLevels[] = {{10, 0.75}, {20, 0.85}, {30, 1.0}, {40, 1.5}, {50, 2.0},
+                                    {60, 3.0},  {65, 3.5},  {70, 4.0}, {80, 6.0}};
+constexpr double kMediumDpi = 96.0;
+// Pixels one notch of the wheel scrolls.
+constexpr int kWheelStep = 48;
+// While an animation shows, frames are asked for at this interval.
+constexpr Uint32 kAnimationFrameMillis = 33;
+
+double factorForDensity(int density) {
+    if (density <= kLevels[0].density) return kLevels[0].factor;
+    for (std::size_t i = 1; i < std::size(kLevels); ++i) {
+        if (density <= kLevels[i].density) {
+            const auto& a = kLevels[i - 1];
+            const auto& b = kLevels[i];
+            return a.factor + (b.factor - a.factor) * (density - a.density) / (b.density - a.density);
+        }
+    }
+    return kLevels[std::size(kLevels) - 1].factor;
+}
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+}
+
+std::int64_t monotonicNanos() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// The container that scrolls vertically under a point: the deepest one that can still move that way.
+Container* scrollableAt(Form& form, int x, int y, int dy) {
+    std::shared_ptr<Component> hit = form.getComponentAt(x, y);
+    for (Component* c = hit.get(); c != nullptr; c = c->getParent()) {
+        auto* container = dynamic_cast<Container*>(c);
+        if (container == nullptr || !container->isScrollableY()) continue;
+        const int max = container->getScrollDimension().getHeight() - container->getHeight();
+        if ((dy < 0 && container->getScrollY() > 0) || (dy > 0 && container->getScrollY() < max)) return container;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class DesktopPort::Platform : public Port, public std::enable_shared_from_this<Platform> {
+public:
+    Platform(const Options& options, std::shared_ptr<EventLoop> loop)
+        : options_(options), loop_(std::move(loop)), width_(options.width), height_(options.height) {
+        resourceDirectory_ = environment("BANDORA_BUNDLE_DIR").value_or(BANDORA_DEFAULT_BUNDLE_DIR);
+        if (auto path = environment("BANDORA_FRAME_LOG")) frameLog_.open(*path, std::ios::app);
+    }
+
+    int getDeviceDensity() override { return density_; }
+    double getPixelsPerMillimetre() override { return pixelsPerMillimetre_; }
+    int getDisplayWidth() override { return width_; }
+    int getDisplayHeight() override { return height_; }
+    std::string getResourceDirectory() override { return resourceDirectory_; }
+    std::string getPlatformName() override { return "linux"; }
+    std::vector<std::string> getPlatformOverrides() override { return {"desktop", "linux"}; }
+    void execute(const std::string& url) override { UrlLauncher::open(url); }
+
+    void startApplication(const std::function<void()>& launched) override;
+
+    // EDT: paints the form into the offscreen image and hands the frame to the main thread.
+    void paint(Form& form) {
+        const int width = width_;
+        const int height = height_;
+        std::optional<int> firstRow;
+        {
+            std::lock_guard<std::mutex> lock(frameMutex_);
+            firstRow = chooserFirstRow_;
+        }
+        const bool animated = renderer_.render(form, width, height, firstRow);
+        {
+            std::lock_guard<std::mutex> lock(frameMutex_);
+            frameWidth_ = renderer_.getWidth();
+            frameHeight_ = renderer_.getHeight();
+            const int stride = renderer_.getStride();
+            frame_.resize(static_cast<std::size_t>(frameWidth_) * frameHeight_);
+            const std::uint8_t* data = renderer_.getData();
+            for (int y = 0; y < frameHeight_; ++y) {
+                std::memcpy(frame_.data() + static_cast<std::size_t>(y) * frameWidth_,
+                            data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(frameWidth_) * 4);
+            }
+            animated_ = animated;
+        }
+        SDL_Event event{};
+        event.type = frameEvent_;
+        SDL_PushEvent(&event);
+    }
+
+private:
+    void chooseDensity();
+    void present();
+    void handle(const SDL_Event& event);
+    void post(std::function<void()> work) { loop_->postInput(std::move(work)); }
+    void logEvent(const char* what) {
+        if (frameLog_.is_open()) frameLog_ << what << ' ' << monotonicNanos() << '\n' << std::flush;
+    }
+    void pointer(int kind, int x, int y);
+    void wheel(int dy);
+    void resized(int width, int height);
+    void deliver(const std::function<void(Lifecycle&)>& callback) {
+        if (auto lifecycle = Display::getInstance().getLifecycle()) callback(*lifecycle);
+    }
+    [[noreturn]] void quit();
+
+    Options options_;
+    std::shared_ptr<EventLoop> loop_;
+    std::atomic<int> width_;
+    std::atomic<int> height_;
+    int density_ = Display::DENSITY_MEDIUM;
+    double pixelsPerMillimetre_ = kMediumDpi / 25.4;
+    std::string resourceDirectory_;
+    std::ofstream frameLog_;
+
+    SDL_Window* window_ = nullptr;
+    Uint32 frameEvent_ = 0;
+    bool minimised_ = false;
+    bool buttonDown_ = false;
+
+    // EDT only.
+    ScreenRenderer renderer_;
+    bool pressInChooser_ = false;
+
+    std::mutex frameMutex_;
+    std::vector<std::uint32_t> frame_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    bool animated_ = false;
+    std::optional<int> chooserFirstRow_;
+};
+
+void DesktopPort::Platform::chooseDensity() {
+    if (auto text = environment("BANDORA_DENSITY")) {
+        char* end = nullptr;
+        long value = std::strtol(text->c_str(), &end, 10);
+        if (end != nullptr && *end == '\0' && value >= 10 && value <= 100) {
+            density_ = static_cast<int>(value);
+            pixelsPerMillimetre_ = kMediumDpi * factorForDensity(density_) / 25.4;
+            return;
+        }
+        std::cerr << "BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's density\n";
+    }
+    float dpi = 0;
+    const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 20 && dpi < 2000)) dpi = kMediumDpi;
+    density_ = densityForDpi(dpi);
+    pixelsPerMillimetre_ = dpi / 25.4;
+}
+
+void DesktopPort::Platform::startApplication(const std::function<void()>& launched) {
+    // The software framebuffer: SDL's default OpenGL path costs start-up time and memory without a GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "Cannot open a window: " << SDL_GetError() << "\n";
+        std::exit(EXIT_FAILURE);
+    }
+    frameEvent_ = SDL_RegisterEvents(1);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        std::cerr << "Cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        std::exit(EXIT_FAILURE);
+    }
+    chooseDensity();
+    int w = options_.width;
+    int h = options_.height;
+    SDL_GetWindowSize(window_, &w, &h);
+    width_ = w;
+    height_ = h;
+    SDL_StartTextInput();
+    // The painter belongs to the EDT; it is installed before the application's first task runs.
+    std::weak_ptr<Platform> weak = std::static_pointer_cast<Platform>(shared_from_this());
+    post([weak, loop = loop_] {
+        loop->setPainter([weak](Form& form) {
+            if (auto platform = weak.lock()) platform->paint(form);
+        });
+    });
+    launched();
+    for (;;) {
+        SDL_Event event;
+        bool animated = false;
+        {
+            std::lock_guard<std::mutex> lock(frameMutex_);
+            animated = animated_ && !minimised_;
+        }
+        int got = animated ? SDL_WaitEventTimeout(&event, kAnimationFrameMillis) : SDL_WaitEvent(&event);
+        if (got == 0) {
+            if (animated) post([] {
+                if (auto* loop = EventLoop::current()) loop->requestRepaint();
+            });
+            continue;
+        }
+        handle(event);
+    }
+}
+
+void DesktopPort::Platform::present() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        if (frame_.empty()) return;
+        const int w = std::min(frameWidth_, surface->w);
+        const int h = std::min(frameHeight_, surface->h);
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, frame_.data(), frameWidth_ * 4, surface->format->format,
+                          surface->pixels, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    SDL_UpdateWindowSurface(window_);
+    logEvent("frame");
+}
+
+void DesktopPort::Platform::pointer(int kind, int x, int y) {
+    // kind: 0 press, 1 drag, 2 release. An open chooser takes every press and release first.
+    post([this, kind, x, y] {
+        auto form = Display::getInstance().getCurrent();
+        if (!form) return;
+        auto picker = painter::findOpenPicker(*form);
+        if (kind == 0) pressInChooser_ = picker != nullptr;
+        if (picker || pressInChooser_) {
+            if (kind != 2 || !picker || !pressInChooser_) return;
+            std::optional<int> firstRow;
+            {
+                std::lock_guard<std::mutex> lock(frameMutex_);
+                firstRow = chooserFirstRow_;
+            }
+            auto geo = painter::chooserGeometry(*picker, width_, height_, firstRow);
+            const int row = geo.rowAt(x, y);
+            if (row >= 0) {
+                std::string entry = picker->getStrings()[static_cast<std::size_t>(row)];
+                picker->closeChooser(entry);
+            } else if (!geo.contains(x, y)) {
+                picker->closeChooser(std::nullopt);
+            }
+            if (!picker->isChooserOpen()) {
+                std::lock_guard<std::mutex> lock(frameMutex_);
+                chooserFirstRow_.reset();
+            }
+            return;
+        }
+        if (kind == 0) form->pointerPressed(x, y);
+        if (kind == 1) form->pointerDragged(x, y);
+        if (kind == 2) form->pointerReleased(x, y);
+    });
+}
+
+void DesktopPort::Platform::wheel(int dy) {
+    int mx = 0;
+    int my = 0;
+    SDL_GetMouseState(&mx, &my);
+    post([this, dy, mx, my] {
+        auto form = Display::getInstance().getCurrent();
+        if (!form) return;
+        if (auto picker = painter::findOpenPicker(*form)) {
+            std::lock_guard<std::mutex> lock(frameMutex_);
+            auto geo = painter::chooserGeometry(*picker, width_, height_, chooserFirstRow_);
+            const int maxFirst = std::max(0, geo.rowCount - geo.visibleRows);
+            chooserFirstRow_ = std::clamp(geo.firstRow - dy, 0, maxFirst);
+        } else if (Container* container = scrollableAt(*form, mx, my, -dy)) {
+            container->setScrollY(container->getScrollY() - dy * kWheelStep);
+        }
+        if (auto* loop = EventLoop::current()) loop->requestRepaint();
+    });
+}
+
+void DesktopPort::Platform::resized(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    post([] {
+        if (auto form = Display::getInstance().getCurrent()) form->layoutNow();
+        if (auto* loop = EventLoop::current()) loop->requestRepaint();
+    });
+}
+
+void DesktopPort::Platform::quit() {
+    deliver([](Lifecycle& l) { l.applicationWillTerminate(); });
+    loop_->waitForIdle(std::chrono::seconds(2));
+    loop_->stop();
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    std::fflush(nullptr);
+    // Other threads (the network queue) may still hold work; everything the application keeps is
+    // already on disk, so the process ends without running static destructors under them.
+    std::quick_exit(EXIT_SUCCESS);
+}
+
+void DesktopPort::Platform::handle(const SDL_Event& event) {
+    if (event.type == frameEvent_) {
+        present();
+        return;
+    }
+    switch (event.type) {
+        case SDL_QUIT:
+            quit();
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    resized(event.window.data1, event.window.data2);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    present();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!minimised_) {
+                        minimised_ = true;
+                        deliver([](Lifecycle& l) { l.applicationWillResignActive(); });
+                        deliver([](Lifecycle& l) { l.applicationDidEnterBackground(); });
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (minimised_) {
+                        minimised_ = false;
+                        deliver([](Lifecycle& l) { l.applicationWillEnterForeground(); });
+                        deliver([](Lifecycle& l) { l.applicationDidBecomeActive(); });
+                    }
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit();
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            logEvent("input");
+            buttonDown_ = true;
+            pointer(0, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (buttonDown_) pointer(1, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || !buttonDown_) break;
+            logEvent("input");
+            buttonDown_ = false;
+            pointer(2, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int dy = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+            if (dy != 0) wheel(dy);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            logEvent("input");
+            std::string text = event.text.text;
+            post([text] {
+                auto form = Display::getInstance().getCurrent();
+                auto field = form ? std::dynamic_pointer_cast<TextField>(form->getFocused()) : nullptr;
+                if (field && field->isEditing()) field->typeText(text);
+            });
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key != SDLK_RETURN && key != SDLK_KP_ENTER && key != SDLK_BACKSPACE && key != SDLK_ESCAPE) break;
+            logEvent("input");
+            post([key] {
+                auto form = Display::getInstance().getCurrent();
+                if (!form) return;
+                if (key == SDLK_ESCAPE) {
+                    if (auto picker = painter::findOpenPicker(*form)) picker->closeChooser(std::nullopt);
+                    return;
+                }
+                auto field = std::dynamic_pointer_cast<TextField>(form->getFocused());
+                if (!field || !field->isEditing()) return;
+                if (key == SDLK_BACKSPACE) {
+                    field->deleteChar();
+                } else {
+                    field->stopEditing();
+                }
+            });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::optional<std::string> DesktopPort::missingDisplay() {
+    if (environment("DISPLAY") || environment("WAYLAND_DISPLAY") || environment("SDL_VIDEODRIVER")) {
+        return std::nullopt;
+    }
+    return "no display available: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset";
+}
+
+int DesktopPort::densityForDpi(double dpi) {
+    const double factor = dpi / kMediumDpi;
+    if (factor <= kLevels[0].factor) return kLevels[0].density;
+    for (std::size_t i = 1; i < std::size(kLevels); ++i) {
+        if (factor <= kLevels[i].factor) {
+            const auto& a = kLevels[i - 1];
+            const auto& b = kLevels[i];
+            return a.density + static_cast<int>(std::lround((factor - a.factor) / (b.factor - a.factor) *
+                                                            (b.density - a.density)));
+        }
+    }
+    return kLevels[std::size(kLevels) - 1].density;
+}
+
+DesktopPort::DesktopPort() : DesktopPort(Options()) {}
+
+DesktopPort::DesktopPort(const Options& options) {
+    if (auto missing = missingDisplay()) {
+        std::cerr << "bandora-free: " << *missing << ".\n";
+        std::exit(EXIT_FAILURE);
+    }
+    loop_ = std::make_shared<EventLoop>();
+    platform_ = std::make_shared<Platform>(options, loop_);
+    auto& display = Display::getInstance();
+    display.setPort(platform_);
+    display.setEventDispatch(loop_);
+}
+
+DesktopPort::~DesktopPort() {
+    loop_->stop();
+    auto& display = Display::getInstance();
+    display.setCurrent(nullptr);
+    display.setEventDispatch(nullptr);
+}
+
+}  // namespace kit

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+class EventLoop;
+
+/// The desktop platform: one SDL2 window (portrait 400 x 720 by default, resizable) on the process's
+/// main thread, which runs SDL's event loop, turns window input into kit input for the EDT and presents
+/// the frames the EDT paints with the Cairo painter into an offscreen image. Constructing it installs it
+/// in the Display with its event loop; Display::init then hands it the main thread for good.
+///
+/// Window events: a press, drag and release of the mouse (or of a finger, which SDL reports as the
+/// mouse) are pointer events; the wheel scrolls the scrollable container under the pointer, or an open
+/// chooser; typed text goes to the field being edited, Enter ends the editing and Backspace deletes; a
+/// resize that changes both dimensions is a rotation; minimising enters the background and restoring
+/// returns to the foreground; closing the window terminates the application and the process.
+///
+/// Settings (environment): BANDORA_DENSITY fixes the density (10 to 100 on the kit's scale) instead of
+/// deriving it from the screen's DPI; BANDORA_BUNDLE_DIR names the resource bundle directory;
+/// BANDORA_FRAME_LOG names a file that receives one line per presented frame and per input event
+/// ("frame <ns>" / "input <ns>", monotonic clock), for measurements.
+class DesktopPort {
+public:
+    struct Options {
+        int width = 400;
+        int height = 720;
+        std::string title = "Bandora Free";
+    };
+
+    /// Without a display (no DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER in the environment), prints
+    /// one line saying so and ends the process with a failure status: SDL would otherwise quietly fall
+    /// back to an invisible window.
+    DesktopPort();
+    explicit DesktopPort(const Options& options);
+    ~DesktopPort();
+    DesktopPort(const DesktopPort&) = delete;
+    DesktopPort& operator=(const DesktopPort&) = delete;
+
+    /// The reason no window can be shown here, or none when a display is named.
+    static std::optional<std::string> missingDisplay();
+
+    /// Density on the kit's scale for a screen of dpi dots per inch (96 dpi is the medium level).
+    static int densityForDpi(double dpi);
+
+private:
+    class Platform;
+    std::shared_ptr<Platform> platform_;
+    std::shared_ptr<EventLoop> loop_;
+};
+
+}  // namespace kit
