@@ -325,8 +325,8 @@ void DesktopPort::Platform::resized(int width, int height) {
 
 void DesktopPort::Platform::quit() {
     deliver([](Lifecycle& l) { l.applicationWillTerminate(); });
-    loop_->waitForIdle(std::chrono::seconds(2));
-    loop_->stop();
+    // Work the callbacks queued for the EDT gets a moment to finish.
+    loop_->waitForIdle(std::chrono::milliseconds(500));
     SDL_DestroyWindow(window_);
     SDL_Quit();
     std::fflush(nullptr);

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/Bandora.h"
+#include "kit/ui/ComponentPainter.h"
+#include "kit/ui/Container.h"
+#include "kit/ui/Picker.h"
+#include "kit/ui/Tabs.h"
+#include "kit/ui/TextField.h"
+#include "tests/paint/AppScreens.h"
+
+using namespace std::chrono_literals;
+using painttest::AppOnScreen;
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 720;
+
+// A child process started with an argument vector; stopped (TERM, then KILL) when destroyed.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+          int keepFd = -1) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            for (const auto& [name, value] : env) {
+                if (value.empty()) {
+                    unsetenv(name.c_str());
+                } else {
+                    setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
+            int devnull = open("/dev/null", O_RDWR);
+            dup2(devnull, 0);
+            if (keepFd < 0) dup2(devnull, 1);
+            std::vector<char*> args;
+            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~Child() { stop(); }
+    pid_t pid() const { return pid_; }
+    bool running() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        return true;
+    }
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 100 && running(); ++i) std::this_thread::sleep_for(20ms);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Runs a program and answers its standard output.
+std::string output(const std::vector<std::string>& argv, const std::string& display) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        dup2(fds[1], 1);
+        close(fds[0]);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return out;
+}
+
+bool exists(const char* path) { return access(path, X_OK) == 0; }
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"}) {
+            if (!exists(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+        }
+        startDisplay();
+        frameLog_ = dir_.path() / "frames.log";
+        std::ofstream(frameLog_).close();
+        app_ = std::make_unique<Child>(
+            std::vector<std::string>{BANDORA_APP_BINARY},
+            std::vector<std::pair<std::string, std::string>>{
+                {"DISPLAY", display_},
+                {"SDL_VIDEODRIVER", "x11"},
+                {"WAYLAND_DISPLAY", ""},
+                {"BANDORA_DENSITY", "30"},
+                {"BANDORA_BUNDLE_DIR", painttest::bundleDir().string()},
+                {"BANDORA_PREFS_DIR", (dir_.path() / "prefs").string()},
+                {"BANDORA_FRAME_LOG", frameLog_.string()},
+                {"BANDORA_ANALYTICS_URL", ""},
+                {"BANDORA_REGISTRATION_URL", ""}});
+        std::filesystem::create_directories(dir_.path() / "prefs");
+        for (int i = 0; i < 200 && window_.empty(); ++i) {
+            std::this_thread::sleep_for(50ms);
+            std::istringstream ids(output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
+            ids >> window_;
+            ASSERT_TRUE(app_->running()) << "the application ended early";
+        }
+        ASSERT_FALSE(window_.empty()) << "no window appeared";
+        waitForFrames(0);
+        twin_ = std::make_unique<AppOnScreen>(kWidth, kHeight);
+    }
+
+    void TearDown() override {
+        twin_.reset();
+        app_.reset();
+        xvfb_.reset();
+    }
+
+    void startDisplay() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        xvfb_ = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                                                 "-screen", "0", "1024x800x24", "-nolisten", "tcp"},
+                                        std::vector<std::pair<std::string, std::string>>{}, fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+    }
+
+    int frameCount() {
+        std::ifstream in(frameLog_);
+        int frames = 0;
+        for (std::string line; std::getline(in, line);) frames += line.rfind("frame", 0) == 0 ? 1 : 0;
+        return frames;
+    }
+
+    // Waits for a frame after the given count, then for the window to stay unchanged for a moment.
+    void waitForFrames(int before) {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (frameCount() <= before && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+        int last = frameCount();
+        for (int quiet = 0; quiet < 8 && std::chrono::steady_clock::now() < deadline;) {
+            std::this_thread::sleep_for(50ms);
+            int now = frameCount();
+            quiet = now == last ? quiet + 1 : 0;
+            last = now;
+        }
+    }
+
+    void clickAt(int x, int y) {
+        int before = frameCount();
+        output({"/usr/bin/xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"},
+               display_);
+        waitForFrames(before);
+    }
+
+    void typeText(const std::string& text) {
+        int before = frameCount();
+        output({"/usr/bin/xdotool", "type", "--window", window_, "--delay", "30", text}, display_);
+        output({"/usr/bin/xdotool", "key", "--window", window_, "Return"}, display_);
+        waitForFrames(before);
+    }
+
+    std::pair<int, int> centre(const std::shared_ptr<kit::Component>& c) {
+        return twin_->port().callOnEdt([&] {
+            return std::pair<int, int>(c->getAbsoluteX() + c->getWidth() / 2, c->getAbsoluteY() + c->getHeight() / 2);
+        });
+    }
+
+    void click(const std::shared_ptr<kit::Component>& c) {
+        auto [x, y] = centre(c);
+        clickAt(x, y);
+    }
+
+    // Opens a picker in the window and in the twin, then chooses entry in both.
+    void pick(const std::shared_ptr<kit::Picker>& picker, const std::string& entry) {
+        click(picker);
+        twin_->port().openPicker(picker);
+        compare("chooser of " + picker->getSelectedString());
+        auto [x, y] = twin_->port().callOnEdt([&] {
+            auto geo = kit::painter::chooserGeometry(*picker, kWidth, kHeight);
+            const auto& strings = picker->getStrings();
+            int row = static_cast<int>(std::find(strings.begin(), strings.end(), entry) - strings.begin());
+            EXPECT_GE(row, geo.firstRow);
+            EXPECT_LT(row, geo.firstRow + geo.visibleRows);
+            return std::pair<int, int>(geo.x + geo.width / 2, geo.y + geo.padding + (row - geo.firstRow) * geo.rowHeight +
+                                                                   geo.rowHeight / 2);
+        });
+        clickAt(x, y);
+        twin_->port().choosePickerEntry(entry);
+    }
+
+    void compare(const std::string& state) {
+        const auto shot = dir_.path() / "shot.png";
+        output({"/usr/bin/import", "-window", window_, "PNG24:" + shot.string()}, display_);
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> window = painttest::readPng(shot, width, height);
+        ASSERT_EQ(width, kWidth) << state;
+        ASSERT_EQ(height, kHeight) << state;
+        std::vector<std::uint32_t> expected = twin_->render();
+        const double fraction = painttest::differingFraction(window, expected);
+        RecordProperty(state, std::to_string(fraction));
+        if (fraction > 0.01) {
+            const auto keep = std::filesystem::temp_directory_path() / "bandora-desktop-window.png";
+            const auto want = std::filesystem::temp_directory_path() / "bandora-desktop-headless.png";
+            painttest::writePng(keep, window, width, height);
+            painttest::writePng(want, expected, width, height);
+            ADD_FAILURE() << state << ": " << fraction * 100 << " % of pixels differ (window " << keep << ", headless "
+                          << want << ")";
+        }
+    }
+
+    testsupport::TempDir dir_;
+    std::filesystem::path frameLog_;
+    std::string display_;
+    std::string window_;
+    std::unique_ptr<Child> xvfb_;
+    std::unique_ptr<Child> app_;
+    std::unique_ptr<AppOnScreen> twin_;
+};
+
+}  // namespace
+
+TEST_F(DesktopTest, ChannelLookupAndFrequencySearchLookAsHeadless) {
+    compare("start");
+    auto& main = twin_->main();
+    pick(main.getTypePicker(), "PMR");
+    compare("PMR chosen");
+    pick(main.getChannelPicker(), "3");
+    compare("channel 3 of PMR");
+
+    auto tabButton = twin_->port().callOnEdt([&] { return main.getTabs()->getTabsContainer()->getComponentAt(1); });
+    click(tabButton);
+    twin_->selectTab(1);
+    compare("frequency page");
+
+    click(main.getFrequencySearchField());
+    twin_->port().click(main.getFrequencySearchField());
+    typeText("446.00625");
+    twin_->port().typeText("446.00625");
+    twin_->port().endEditing();
+    compare("frequency search for 446.00625");
+    EXPECT_TRUE(app_->running());
+}
