@@ -42,6 +42,33 @@ TEST(ImageDecode, PalettePngExpandsColoursAndTransparency) {
     EXPECT_EQ(image->getRGB(), (std::vector<std::uint32_t>{0x00FF0000u, 0xFF0000FFu}));
 }
 
+TEST(ImageDecode, PngColourTypesAndDepthsBecomeArgb) {
+    struct Case {
+        const char* name;
+        int colorType;
+        int depth;
+        std::vector<std::uint8_t> raw;  // two pixels, one row
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"gray 8", PNG_COLOR_TYPE_GRAY, 8, {0x00, 0x80}, {0xFF000000u, 0xFF808080u}},
+        {"gray 1", PNG_COLOR_TYPE_GRAY, 1, {0x40}, {0xFF000000u, 0xFFFFFFFFu}},
+        {"gray alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0xFF, 0x40, 0x10, 0xFF}, {0x40FFFFFFu, 0xFF101010u}},
+        {"rgb 8", PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}, {0xFF010203u, 0xFF040506u}},
+        {"rgba 16",
+         PNG_COLOR_TYPE_RGBA,
+         16,
+         {0x12, 0x00, 0x34, 0x00, 0x56, 0x00, 0x80, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF},
+         {0x80123456u, 0xFFFF0000u}},
+    };
+    for (const Case& c : cases) {
+        auto bytes = testimages::pngRaw(2, 1, c.colorType, c.depth, c.raw);
+        kit::DecodedImage decoded = kit::decodeImage(bytes.data(), bytes.size());
+        EXPECT_EQ(decoded.error, "") << c.name;
+        EXPECT_EQ(decoded.argb, c.expected) << c.name;
+    }
+}
+
 TEST(ImageDecode, JpegDecodesCloseToTheSource) {
     for (bool progressive : {false, true}) {
         auto image =
