@@ -234,7 +234,7 @@ std::vector<std::string> Resources::getThemeResourceNames() const {
     for (const auto& [id, type] : resourceTypes_) {
         if (isTheme(id)) names.push_back(id);
     }
-    return names;
+    return toStringArray(names);
 }
 
 const Resources::Entry* Resources::getResource(const std::string& id) const {

@@ -102,6 +102,8 @@ public:
     std::shared_ptr<Image> getImage(const std::string& id) const;
     /// Ids whose stored type is a theme, in the map's own order.
     std::vector<std::string> getThemeResourceNames() const;
+    /// A copy of a list of texts, same length and order.
+    static std::vector<std::string> toStringArray(const std::vector<std::string>& list) { return list; }
     /// Whether the stored type of id is a theme (false for an id the object does not hold).
     bool isTheme(const std::string& id) const;
     /// The theme stored under id, resolved on the first call (fonts and images looked up by id, borders
