@@ -151,6 +151,9 @@ void EventLoop::sleep() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!input_.empty() || stopping_) return;
+        // A task of this pass asked for a layout or a frame: the next pass does it now, not after a nap.
+        if (repaintRequested_) return;
+        if (auto form = Display::getInstance().getCurrent(); form && form->needsLayout()) return;
         sleeping_ = true;
     }
     idleChanged_.notify_all();

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the application and its theme, and starts it in a window.
+# Settings are environment variables (see the README), for example BANDORA_DENSITY=40 for a larger look.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+  echo "bandora-free: no display available: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset." >&2
+  exit 1
+fi
+
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j "$(nproc)" --target bandora-free bandora_theme
+exec build/app/bandora-free "$@"
