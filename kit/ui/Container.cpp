@@ -213,6 +213,13 @@ void Container::revalidate() {
 }
 
 void Container::layoutContainer() {
+    if (getWidth() != laidOutWidth_) {
+        // Wrapping children measure against this container's width: their sizes are stale now.
+        laidOutWidth_ = getWidth();
+        for (auto& child : children_) {
+            if (child->isWidthDependent()) child->preferred_.reset();
+        }
+    }
     layoutChildren();
     // Keep scroll offsets inside the content after children moved or shrank.
     setScrollX(scrollX_);

@@ -87,6 +87,7 @@ private:
     bool scrollableY_ = false;
     int scrollX_ = 0;
     int scrollY_ = 0;
+    int laidOutWidth_ = 0;
 };
 
 }  // namespace kit

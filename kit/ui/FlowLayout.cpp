@@ -41,11 +41,23 @@ void FlowLayout::layoutContainer(Container& parent) {
     flow(parent, available, true);
 }
 
+// The width to wrap at is what the container could get: the inner width of its own parent when that
+// is known (not its own current width, which may be a narrower one from an earlier layout).
+static int wrapWidth(Container& parent) {
+    if (parent.isScrollableX()) return std::numeric_limits<int>::max();
+    int outer = parent.getWidth();
+    if (Container* holder = parent.getParent(); holder != nullptr && holder->getWidth() > 0 && !holder->isScrollableX()) {
+        outer = holder->getWidth() - holder->getInsetPx(Component::LEFT) - holder->getInsetPx(Component::RIGHT) -
+                parent.getMarginPx(Component::LEFT) - parent.getMarginPx(Component::RIGHT);
+    }
+    return outer > 0 ? outer : std::numeric_limits<int>::max();
+}
+
 Dimension FlowLayout::getPreferredSize(Container& parent) {
     const int insetsW = parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT);
     const int insetsH = parent.getInsetPx(Component::TOP) + parent.getInsetPx(Component::BOTTOM);
-    int available = parent.getWidth() <= 0 || parent.isScrollableX() ? std::numeric_limits<int>::max()
-                                                                      : parent.getWidth() - insetsW;
+    int outer = wrapWidth(parent);
+    int available = outer == std::numeric_limits<int>::max() ? outer : outer - insetsW;
     Dimension used = flow(parent, available, false);
     return Dimension(used.getWidth() + insetsW, used.getHeight() + insetsH);
 }

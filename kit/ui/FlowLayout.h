@@ -10,7 +10,8 @@ public:
     FlowLayout() = default;
 
     void layoutContainer(Container& parent) override;
-    /// All children in one row when the container has no width yet; otherwise wrapped at its width.
+    /// Wrapped at the width the container's parent can give it (its own width before the parent has
+    /// one; one row while neither is known).
     Dimension getPreferredSize(Container& parent) override;
     bool isWidthDependent() const override { return true; }
 

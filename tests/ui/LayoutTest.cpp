@@ -163,6 +163,25 @@ TEST(TableLayout, RejectsEmptyGrids) {
     EXPECT_THROW(TableLayout(2, 0), std::invalid_argument);
 }
 
+TEST(FlowLayout, ANestedRowWrapsWhenNarrowAndGrowsBackWhenWide) {
+    HeadlessPort port;
+    port.runOnEdtAndWait([] {
+        auto outer = bare(std::make_shared<FlowLayout>());
+        auto inner = bare(std::make_shared<FlowLayout>());
+        for (int i = 0; i < 3; ++i) inner->addComponent(fixed(40, 10));
+        outer->addComponent(inner);
+        auto layoutAt = [&](int width) {
+            outer->setBounds(0, 0, width, 100);
+            outer->layoutContainer();
+            outer->layoutContainer();
+            return boundsOf(*inner);
+        };
+        EXPECT_EQ(layoutAt(200), (Rect{0, 0, 120, 10}));
+        EXPECT_EQ(layoutAt(90), (Rect{0, 0, 80, 20}));
+        EXPECT_EQ(layoutAt(200), (Rect{0, 0, 120, 10}));
+    });
+}
+
 TEST(FlowLayout, HorizontalScrollingNeverWraps) {
     HeadlessPort port;
     port.runOnEdtAndWait([] {
