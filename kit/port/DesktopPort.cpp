@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -105,28 +104,13 @@ public:
 
     void startApplication(const std::function<void()>& launched) override;
 
-    // EDT: paints the form into the offscreen image and hands the frame to the main thread.
+    // EDT: paints the form into the offscreen image, which the main thread then presents. The lock keeps
+    // the main thread from reading a half-painted image; painting takes about a millisecond.
     void paint(Form& form) {
-        const int width = width_;
-        const int height = height_;
-        std::optional<int> firstRow;
         {
             std::lock_guard<std::mutex> lock(frameMutex_);
-            firstRow = chooserFirstRow_;
-        }
-        const bool animated = renderer_.render(form, width, height, firstRow);
-        {
-            std::lock_guard<std::mutex> lock(frameMutex_);
-            frameWidth_ = renderer_.getWidth();
-            frameHeight_ = renderer_.getHeight();
-            const int stride = renderer_.getStride();
-            frame_.resize(static_cast<std::size_t>(frameWidth_) * frameHeight_);
-            const std::uint8_t* data = renderer_.getData();
-            for (int y = 0; y < frameHeight_; ++y) {
-                std::memcpy(frame_.data() + static_cast<std::size_t>(y) * frameWidth_,
-                            data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(frameWidth_) * 4);
-            }
-            animated_ = animated;
+            animated_ = renderer_.render(form, width_, height_, chooserFirstRow_);
+            painted_ = true;
         }
         SDL_Event event{};
         event.type = frameEvent_;
@@ -136,6 +120,7 @@ public:
 private:
     void chooseDensity();
     void present();
+    void attachSurface();
     void handle(const SDL_Event& event);
     void post(std::function<void()> work) { loop_->postInput(std::move(work)); }
     void logEvent(const char* what) {
@@ -164,14 +149,14 @@ private:
     bool buttonDown_ = false;
 
     // EDT only.
-    ScreenRenderer renderer_;
     bool pressInChooser_ = false;
 
+    // Painted by the EDT, presented by the main thread.
     std::mutex frameMutex_;
-    std::vector<std::uint32_t> frame_;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
+    ScreenRenderer renderer_;
     bool animated_ = false;
+    bool direct_ = false;
+    bool painted_ = false;
     std::optional<int> chooserFirstRow_;
 };
 
@@ -187,8 +172,7 @@ void DesktopPort::Platform::chooseDensity() {
         std::cerr << "BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's density\n";
     }
     float dpi = 0;
-    const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
-    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 20 && dpi < 2000)) dpi = kMediumDpi;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || !(dpi > 20 && dpi < 2000)) dpi = kMediumDpi;
     density_ = densityForDpi(dpi);
     pixelsPerMillimetre_ = dpi / 25.4;
 }
@@ -203,20 +187,7 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         std::exit(EXIT_FAILURE);
     }
     frameEvent_ = SDL_RegisterEvents(1);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) {
-        std::cerr << "Cannot open a window: " << SDL_GetError() << "\n";
-        SDL_Quit();
-        std::exit(EXIT_FAILURE);
-    }
     chooseDensity();
-    int w = options_.width;
-    int h = options_.height;
-    SDL_GetWindowSize(window_, &w, &h);
-    width_ = w;
-    height_ = h;
-    SDL_StartTextInput();
     // The painter belongs to the EDT; it is installed before the application's first task runs.
     std::weak_ptr<Platform> weak = std::static_pointer_cast<Platform>(shared_from_this());
     post([weak, loop = loop_] {
@@ -224,7 +195,25 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
             if (auto platform = weak.lock()) platform->paint(form);
         });
     });
+    // The application builds its form while the window is being made; its first frame waits for it.
     launched();
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        std::cerr << "Cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        std::quick_exit(EXIT_FAILURE);
+    }
+    int w = options_.width;
+    int h = options_.height;
+    SDL_GetWindowSize(window_, &w, &h);
+    attachSurface();
+    resized(w, h);
+    // A form painted before the window existed went to an image of its own: paint it again.
+    post([] {
+        if (auto* loop = EventLoop::current()) loop->requestRepaint();
+    });
+    SDL_StartTextInput();
     for (;;) {
         SDL_Event event;
         bool animated = false;
@@ -243,20 +232,39 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     }
 }
 
-void DesktopPort::Platform::present() {
+void DesktopPort::Platform::attachSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
+    std::lock_guard<std::mutex> lock(frameMutex_);
+    painted_ = false;
+    // The EDT paints straight into the window's framebuffer when Cairo can use its pixel layout; the
+    // main thread then only hands it to the display. Other layouts get an image of their own, converted.
+    if (surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        renderer_.setTarget(static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+        direct_ = true;
+    } else {
+        renderer_.setTarget(nullptr, 0, 0, 0);
+        direct_ = false;
+    }
+}
+
+void DesktopPort::Platform::present() {
+    if (window_ == nullptr) return;
     {
         std::lock_guard<std::mutex> lock(frameMutex_);
-        if (frame_.empty()) return;
-        const int w = std::min(frameWidth_, surface->w);
-        const int h = std::min(frameHeight_, surface->h);
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, frame_.data(), frameWidth_ * 4, surface->format->format,
-                          surface->pixels, surface->pitch);
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (!painted_) return;
+        if (!direct_) {
+            SDL_Surface* surface = SDL_GetWindowSurface(window_);
+            const std::uint8_t* data = renderer_.getData();
+            if (surface == nullptr || data == nullptr) return;
+            const int w = std::min(renderer_.getWidth(), surface->w);
+            const int h = std::min(renderer_.getHeight(), surface->h);
+            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, data, renderer_.getStride(), surface->format->format,
+                              surface->pixels, surface->pitch);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        }
+        SDL_UpdateWindowSurface(window_);
     }
-    SDL_UpdateWindowSurface(window_);
     logEvent("frame");
 }
 
@@ -346,6 +354,7 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    attachSurface();
                     resized(event.window.data1, event.window.data2);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:

@@ -27,6 +27,11 @@ public:
     /// width x height. Answers whether an animated image was drawn.
     bool render(Form& form, int width, int height, std::optional<int> chooserFirstRow = std::nullopt);
 
+    /// Paints into memory the caller owns from now on instead of an image of its own: width x height
+    /// 32-bit pixels (0xXXRRGGBB, native byte order), rows of stride bytes. The memory must stay valid
+    /// until the next setTarget; null returns to the renderer's own image. render() then ignores its size.
+    void setTarget(std::uint8_t* data, int width, int height, int stride);
+
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     /// The image: rows of getStride() bytes, 32-bit pixels 0xFFRRGGBB in native byte order.
@@ -43,6 +48,7 @@ public:
 private:
     CairoSurfaceCache cache_;
     cairo_surface_t* surface_ = nullptr;
+    bool external_ = false;
     int width_ = 0;
     int height_ = 0;
 };
