@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "kit/graphics/AnimationObject.h"
 #include "kit/graphics/Border.h"
+#include "kit/graphics/Dimension.h"
 #include "kit/graphics/Font.h"
 #include "kit/graphics/Image.h"
+#include "kit/graphics/Timeline.h"
 #include "kit/port/CairoGraphics.h"
 #include "kit/port/HeadlessPort.h"
 #include "kit/port/ScreenRenderer.h"
@@ -264,4 +267,48 @@ TEST(PainterTest, OpenChooserListsEntriesAndMapsRows) {
     std::uint32_t inside = pixels[static_cast<std::size_t>(geo.y + geo.height / 2) * 240 + geo.x + 2];
     std::uint32_t outside = pixels[5 * 240 + 2];
     EXPECT_GT(channelOf(inside, 8), channelOf(outside, 8));
+}
+
+TEST(PainterTest, BitmapFontsDrawTheirGlyphsFromTheStrip) {
+    // Two glyphs side by side: "A" red, "B" blue, each 3 pixels wide.
+    std::vector<std::uint32_t> strip(6 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) strip[static_cast<std::size_t>(y) * 6 + x] = x < 3 ? 0xffff0000 : 0xff0000ff;
+    }
+    auto font = Font::createBitmapFont("paint-test", Image::createImage(6, 4, strip), {0, 3}, {3, 3}, "AB");
+    Canvas canvas(20, 10);
+    canvas.g().setFont(font);
+    canvas.g().drawString("BA", 2, 2);
+    EXPECT_TRUE(near(canvas.at(3, 3), 0x0000ff));
+    EXPECT_TRUE(near(canvas.at(6, 3), 0xff0000));
+    EXPECT_EQ(canvas.at(9, 3), 0xffffffu);
+}
+
+TEST(PainterTest, TimelinesShowTheFrameOfTheKitClock) {
+    HeadlessPort port(HeadlessPort::Options{40, 20});
+    auto dot = Image::createImage(4, 4, std::vector<std::uint32_t>(16, 0xff000000));
+    auto element = AnimationObject::createAnimationImage(dot, 0, 0);
+    element->setStartTime(0);
+    element->setEndTime(1000);
+    element->defineMotionX(AnimationObject::MOTION_TYPE_LINEAR, 0, 1000, 0, 36);
+    std::shared_ptr<Image> timeline = Timeline::createTimeline(1000, {element}, Dimension(40, 4));
+    auto paintAt = [&](int millis) {
+        port.advanceClock(millis - static_cast<int>(port.now()));
+        auto canvas = std::make_shared<Canvas>(40, 20);
+        bool animated = false;
+        port.runOnEdtAndWait([&] {
+            auto label = std::make_shared<Label>(timeline);
+            label->getStyle().setPadding(0, 0, 0, 0);
+            label->getStyle().setBgTransparency(0);
+            label->setBounds(0, 0, 40, 4);
+            animated = painter::paintComponent(canvas->g(), *label);
+        });
+        EXPECT_TRUE(animated);
+        return canvas;
+    };
+    auto early = paintAt(0);
+    EXPECT_TRUE(near(early->at(1, 1), 0x000000));
+    auto late = paintAt(900);
+    EXPECT_EQ(late->at(1, 1), 0xffffffu);
+    EXPECT_TRUE(near(late->at(34, 1), 0x000000));
 }
