@@ -18,6 +18,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Past this many converted images the cache drops the ones whose image is gone.
 constexpr std::size_t kPurgeThreshold = 256;
+// Likewise for fonts whose glyphs are kept.
+constexpr std::size_t kFontPurgeThreshold = 64;
 
 double channel(int rgb, int shift) { return ((rgb >> shift) & 0xff) / 255.0; }
 
@@ -170,6 +172,7 @@ cairo_surface_t* CairoSurfaceCache::imageSurface(const std::shared_ptr<Image>& i
 }
 
 const CairoSurfaceCache::Glyph& CairoSurfaceCache::glyph(const std::shared_ptr<Font>& font, char32_t c) {
+    if (fonts_.size() > kFontPurgeThreshold && fonts_.find(font.get()) == fonts_.end()) purge();
     FontEntry& entry = fonts_[font.get()];
     if (entry.font.lock() != font) {
         release(entry);
@@ -401,13 +404,12 @@ void CairoGraphics::drawBitmapString(BitmapFont& font, const std::string& text, 
     if (owned) cairo_surface_destroy(surface);
 }
 
-void CairoGraphics::paintSurface(cairo_surface_t* surface) {
+void CairoGraphics::paintSource() {
     if (state_.alpha >= 255) {
         cairo_paint(cr_);
     } else {
         cairo_paint_with_alpha(cr_, state_.alpha / 255.0);
     }
-    (void)surface;
 }
 
 void CairoGraphics::drawImage(const std::shared_ptr<Image>& image, int x, int y) {
@@ -419,7 +421,7 @@ void CairoGraphics::drawImage(const std::shared_ptr<Image>& image, int x, int y)
     cairo_set_source_surface(cr_, surface, x, y);
     cairo_rectangle(cr_, x, y, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
     cairo_clip(cr_);
-    paintSurface(surface);
+    paintSource();
     cairo_restore(cr_);
     if (owned) cairo_surface_destroy(surface);
 }
@@ -437,7 +439,7 @@ void CairoGraphics::drawImage(const std::shared_ptr<Image>& image, int x, int y,
     cairo_translate(cr_, x, y);
     if (sw != width || sh != height) cairo_scale(cr_, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
     cairo_set_source_surface(cr_, surface, 0, 0);
-    paintSurface(surface);
+    paintSource();
     cairo_restore(cr_);
     if (owned) cairo_surface_destroy(surface);
 }
@@ -455,7 +457,7 @@ void CairoGraphics::drawImageRegion(const std::shared_ptr<Image>& image, int sx,
     cairo_scale(cr_, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
     cairo_set_source_surface(cr_, surface, -sx, -sy);
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-    paintSurface(surface);
+    paintSource();
     cairo_restore(cr_);
     if (owned) cairo_surface_destroy(surface);
 }
@@ -470,7 +472,7 @@ void CairoGraphics::tileImage(const std::shared_ptr<Image>& image, int x, int y,
     cairo_clip(cr_);
     cairo_set_source_surface(cr_, surface, x, y);
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_REPEAT);
-    paintSurface(surface);
+    paintSource();
     cairo_restore(cr_);
     if (owned) cairo_surface_destroy(surface);
 }
@@ -495,7 +497,7 @@ void CairoGraphics::drawImageRotated(const std::shared_ptr<Image>& image, int x,
     cairo_set_source_surface(cr_, surface, 0, 0);
     cairo_rectangle(cr_, 0, 0, sw, sh);
     cairo_clip(cr_);
-    paintSurface(surface);
+    paintSource();
     cairo_restore(cr_);
     if (owned) cairo_surface_destroy(surface);
 }

@@ -113,7 +113,8 @@ private:
     void applyColor();
     void roundRectPath(double x, double y, double width, double height, double arcWidth, double arcHeight);
     void drawBitmapString(BitmapFont& font, const std::string& text, int x, int y);
-    void paintSurface(cairo_surface_t* surface);
+    /// Paints the source set on the context with the current alpha.
+    void paintSource();
 
     cairo_t* cr_;
     CairoSurfaceCache& cache_;
