@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -128,4 +129,23 @@ TEST(EventLoop, RunOnEdtPassesExceptionsToTheTest) {
     HeadlessPort port;
     EXPECT_THROW(port.runOnEdtAndWait([] { throw std::invalid_argument("bad"); }), std::invalid_argument);
     EXPECT_EQ(port.callOnEdt([] { return 42; }), 42);
+}
+
+TEST(EventLoop, CallSeriallyFromManyThreadsKeepsEachThreadsOrder) {
+    HeadlessPort port;
+    constexpr int kThreads = 4;
+    constexpr int kTasks = 200;
+    std::vector<std::vector<int>> seen(kThreads);  // written on the EDT only
+    std::vector<std::thread> producers;
+    for (int t = 0; t < kThreads; ++t) {
+        producers.emplace_back([&seen, t] {
+            for (int i = 0; i < kTasks; ++i) later([&seen, t, i] { seen[static_cast<std::size_t>(t)].push_back(i); });
+        });
+    }
+    for (auto& p : producers) p.join();
+    port.waitForIdle();
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[static_cast<std::size_t>(t)].size(), static_cast<std::size_t>(kTasks));
+        EXPECT_TRUE(std::is_sorted(seen[static_cast<std::size_t>(t)].begin(), seen[static_cast<std::size_t>(t)].end()));
+    }
 }
