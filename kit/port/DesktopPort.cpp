@@ -44,6 +44,8 @@ constexpr DensityLevel kLevels[] = {{10, 0.75}, {20, 0.85}, {30, 1.0}, {40, 1.5}
 constexpr double kMediumDpi = 96.0;
 // Pixels one notch of the wheel scrolls.
 constexpr int kWheelStep = 48;
+// Rows of an open chooser one notch scrolls.
+constexpr int kWheelRows = 3;
 // While an animation shows, frames are asked for at this interval.
 constexpr Uint32 kAnimationFrameMillis = 33;
 
@@ -313,7 +315,7 @@ void DesktopPort::Platform::wheel(int dy) {
             std::lock_guard<std::mutex> lock(frameMutex_);
             auto geo = painter::chooserGeometry(*picker, width_, height_, chooserFirstRow_);
             const int maxFirst = std::max(0, geo.rowCount - geo.visibleRows);
-            chooserFirstRow_ = std::clamp(geo.firstRow - dy, 0, maxFirst);
+            chooserFirstRow_ = std::clamp(geo.firstRow - dy * kWheelRows, 0, maxFirst);
         } else if (Container* container = scrollableAt(*form, mx, my, -dy)) {
             container->setScrollY(container->getScrollY() - dy * kWheelStep);
         }
