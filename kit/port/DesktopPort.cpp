@@ -200,7 +200,7 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     // The application builds its form while the window is being made; its first frame waits for it.
     launched();
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               options_.height, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         std::cerr << "Cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
