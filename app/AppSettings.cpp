@@ -31,6 +31,15 @@ bool isHostName(const std::string& text) {
     return std::atoi(port.c_str()) <= 65535;
 }
 
+// Plain http only to this machine, where nothing travels over a network.
+bool isLoopbackHttp(const std::string& url) {
+    for (const char* prefix : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+        std::string p = prefix;
+        if (url.rfind(p, 0) == 0 && (url.size() == p.size() || url[p.size()] == ':' || url[p.size()] == '/')) return true;
+    }
+    return false;
+}
+
 constexpr const char* DEFAULT_SHOP_HOST = "kelvaro.example";
 
 }  // namespace
@@ -46,8 +55,9 @@ std::string AppSettings::analyticsDomain() { return setting(ANALYTICS_DOMAIN, "b
 std::string AppSettings::registrationUrl() {
     std::string base = setting(REGISTRATION_URL, "");
     if (base.empty()) return {};
-    if (base.rfind("https://", 0) != 0 && base.rfind("http://", 0) != 0) {
-        std::cerr << "bandora-free: " << REGISTRATION_URL << " is not an http(s) address; registration disabled\n";
+    if (base.rfind("https://", 0) != 0 && !isLoopbackHttp(base)) {
+        std::cerr << "bandora-free: " << REGISTRATION_URL
+                  << " must be an https address (http only on this machine); registration disabled\n";
         return {};
     }
     while (!base.empty() && base.back() == '/') base.pop_back();

@@ -27,7 +27,8 @@ public:
     static std::string analyticsTrackingId(); ///< default empty
     static std::string analyticsDomain();     ///< default "bandora.example"
     /// The registration service's address with its path "/registerDeviceServlet", or the empty text
-    /// when no service is configured (the default) or the setting is not an http(s) address.
+    /// when no service is configured (the default) or the setting is neither an https address nor an
+    /// http address on this machine (127.0.0.1, localhost, [::1]); a refused setting is reported.
     static std::string registrationUrl();
     /// default "kelvaro.example"; a value that is not a plain host name (letters, digits, "-" and "."
     /// with an optional ":port") is refused with a warning and the default is used.
