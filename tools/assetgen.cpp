@@ -1,6 +1,7 @@
 // Draws the theme's pictures: the picker icon and the partner shop's banner, each at the densities the
 // theme ships. Usage: assetgen <output directory>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdint>
@@ -179,5 +180,8 @@ int main(int argc, char** argv) {
         std::cerr << "assetgen: " << e.what() << "\n";
         return 1;
     }
+    // Cairo's and fontconfig's caches go, so a leak checker sees a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
