@@ -19,7 +19,8 @@ bool isHostName(const std::string& text) {
     std::string host = text.substr(0, colon);
     if (host.empty() || host.front() == '.' || host.front() == '-') return false;
     for (char c : host) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '.';
         if (!ok) return false;
     }
     if (colon == std::string::npos) return true;
@@ -35,7 +36,8 @@ bool isHostName(const std::string& text) {
 bool isLoopbackHttp(const std::string& url) {
     for (const char* prefix : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
         std::string p = prefix;
-        if (url.rfind(p, 0) == 0 && (url.size() == p.size() || url[p.size()] == ':' || url[p.size()] == '/')) return true;
+        if (url.rfind(p, 0) == 0 && (url.size() == p.size() || url[p.size()] == ':' || url[p.size()] == '/'))
+            return true;
     }
     return false;
 }
@@ -44,13 +46,21 @@ constexpr const char* DEFAULT_SHOP_HOST = "kelvaro.example";
 
 }  // namespace
 
-std::string AppSettings::bundleId() { return setting(BUNDLE_ID, "org.example.bandorafree"); }
+std::string AppSettings::bundleId() {
+    return setting(BUNDLE_ID, "org.example.bandorafree");
+}
 
-std::string AppSettings::developerEmail() { return setting(DEVELOPER_EMAIL, "developer@bandora.example"); }
+std::string AppSettings::developerEmail() {
+    return setting(DEVELOPER_EMAIL, "developer@bandora.example");
+}
 
-std::string AppSettings::analyticsTrackingId() { return setting(ANALYTICS_TRACKING_ID, ""); }
+std::string AppSettings::analyticsTrackingId() {
+    return setting(ANALYTICS_TRACKING_ID, "");
+}
 
-std::string AppSettings::analyticsDomain() { return setting(ANALYTICS_DOMAIN, "bandora.example"); }
+std::string AppSettings::analyticsDomain() {
+    return setting(ANALYTICS_DOMAIN, "bandora.example");
+}
 
 std::string AppSettings::registrationUrl() {
     std::string base = setting(REGISTRATION_URL, "");
@@ -67,14 +77,19 @@ std::string AppSettings::registrationUrl() {
 std::string AppSettings::shopHost() {
     std::string host = setting(SHOP_HOST, DEFAULT_SHOP_HOST);
     if (!isHostName(host)) {
-        std::cerr << "bandora-free: " << SHOP_HOST << " is not a host name; using " << DEFAULT_SHOP_HOST << "\n";
+        std::cerr << "bandora-free: " << SHOP_HOST << " is not a host name; using " << DEFAULT_SHOP_HOST
+                  << "\n";
         return DEFAULT_SHOP_HOST;
     }
     return host;
 }
 
-std::string AppSettings::shopDomain() { return setting(SHOP_DOMAIN, shopHost()); }
+std::string AppSettings::shopDomain() {
+    return setting(SHOP_DOMAIN, shopHost());
+}
 
-std::string AppSettings::shopLink() { return "http://" + shopHost() + "/?referrer=bandoraApp"; }
+std::string AppSettings::shopLink() {
+    return "http://" + shopHost() + "/?referrer=bandoraApp";
+}
 
 }  // namespace bandora

@@ -22,10 +22,10 @@ public:
     /// The partner shop's web domain, as shown on the promotion button when there is no image.
     static constexpr const char* SHOP_DOMAIN = "BANDORA_SHOP_DOMAIN";
 
-    static std::string bundleId();            ///< default "org.example.bandorafree"
-    static std::string developerEmail();      ///< default "developer@bandora.example"
-    static std::string analyticsTrackingId(); ///< default empty
-    static std::string analyticsDomain();     ///< default "bandora.example"
+    static std::string bundleId();             ///< default "org.example.bandorafree"
+    static std::string developerEmail();       ///< default "developer@bandora.example"
+    static std::string analyticsTrackingId();  ///< default empty
+    static std::string analyticsDomain();      ///< default "bandora.example"
     /// The registration service's address with its path "/registerDeviceServlet", or the empty text
     /// when no service is configured (the default) or the setting is neither an https address nor an
     /// http address on this machine (127.0.0.1, localhost, [::1]); a refused setting is reported.

@@ -20,7 +20,8 @@ std::int32_t Bandora::getRadioLabelCount(const std::vector<FindChannelOutput>& h
     return count;
 }
 
-std::vector<FindChannelOutput> Bandora::sortChannelOutputListOnLabel(const std::vector<FindChannelOutput>& hits) {
+std::vector<FindChannelOutput> Bandora::sortChannelOutputListOnLabel(
+    const std::vector<FindChannelOutput>& hits) {
     std::vector<FindChannelOutput> sorted;
     sorted.reserve(hits.size());
     for (const auto& hit : hits) {
@@ -51,12 +52,15 @@ void Bandora::showError(const std::string& title, const std::string& text) {
     display.callSerially([task] { task->run(); });
 }
 
-void Bandora::ErrorDialogTask::run() { kit::Dialog::show(title, text, "Ok", ""); }
+void Bandora::ErrorDialogTask::run() {
+    kit::Dialog::show(title, text, "Ok", "");
+}
 
 void Bandora::SubchannelRangeDialogTask::run() {
-    kit::Dialog::show("Not in range",
-                      "Please enter a number between 1 and " + std::to_string(ToneCodes::getNumberOfFrequencies()), "Ok",
-                      "");
+    kit::Dialog::show(
+        "Not in range",
+        "Please enter a number between 1 and " + std::to_string(ToneCodes::getNumberOfFrequencies()), "Ok",
+        "");
 }
 
 }  // namespace bandora

@@ -43,7 +43,8 @@ public:
     /// How many hits carry a label (present and not empty).
     static std::int32_t getRadioLabelCount(const std::vector<FindChannelOutput>& hits);
     /// A new list: the hits without a label in the given order, then those with one in the given order.
-    static std::vector<FindChannelOutput> sortChannelOutputListOnLabel(const std::vector<FindChannelOutput>& hits);
+    static std::vector<FindChannelOutput> sortChannelOutputListOnLabel(
+        const std::vector<FindChannelOutput>& hits);
 
     /// The widgets, for reading the form back; null until the operation that makes them has run.
     const std::shared_ptr<kit::Form>& getForm() const { return form; }
@@ -54,14 +55,24 @@ public:
     const std::shared_ptr<kit::Label>& getChannelRangeLabel() const { return channelRangeLabel; }
     const std::shared_ptr<kit::TextField>& getSubchannelField() const { return subchannelField; }
     const std::shared_ptr<kit::Picker>& getSubchannelPicker() const { return subchannelPicker; }
-    const std::shared_ptr<kit::Container>& getChannelResultContainer() const { return channelResultContainer; }
+    const std::shared_ptr<kit::Container>& getChannelResultContainer() const {
+        return channelResultContainer;
+    }
     const std::shared_ptr<kit::Container>& getCommentContainer() const { return commentContainer; }
     const std::shared_ptr<kit::TextField>& getFrequencySearchField() const { return frequencySearchField; }
     const std::shared_ptr<kit::TextField>& getSubchannelSearchField() const { return subchannelSearchField; }
-    const std::shared_ptr<kit::Container>& getFrequencySearchContainer() const { return frequencySearchContainer; }
-    const std::shared_ptr<kit::Container>& getSubchannelSearchContainer() const { return subchannelSearchContainer; }
-    const std::shared_ptr<kit::Container>& getFrequencyResultContainer() const { return frequencyResultContainer; }
-    const std::shared_ptr<kit::Container>& getSubchannelResultContainer() const { return subchannelResultContainer; }
+    const std::shared_ptr<kit::Container>& getFrequencySearchContainer() const {
+        return frequencySearchContainer;
+    }
+    const std::shared_ptr<kit::Container>& getSubchannelSearchContainer() const {
+        return subchannelSearchContainer;
+    }
+    const std::shared_ptr<kit::Container>& getFrequencyResultContainer() const {
+        return frequencyResultContainer;
+    }
+    const std::shared_ptr<kit::Container>& getSubchannelResultContainer() const {
+        return subchannelResultContainer;
+    }
     const std::shared_ptr<kit::Container>& getFrequencyTab() const { return frequencyTab; }
     const std::shared_ptr<kit::Container>& getLeftTabsContainer() const { return leftTabsContainer; }
     const std::shared_ptr<kit::ButtonGroup>& getLeftTabGroup() const { return leftTabGroup; }

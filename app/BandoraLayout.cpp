@@ -195,8 +195,8 @@ void Bandora::setTabPlacement(kit::Tabs& tabs) {
         if (leftTabsContainer && form->contains(leftTabsContainer)) form->removeComponent(leftTabsContainer);
     } else {
         tabs.hideTabs();
-        leftTabsContainer =
-            std::make_shared<kit::Container>(std::make_shared<kit::BoxLayout>(kit::BoxLayout::Y_AXIS), "TabsContainerLeft");
+        leftTabsContainer = std::make_shared<kit::Container>(
+            std::make_shared<kit::BoxLayout>(kit::BoxLayout::Y_AXIS), "TabsContainerLeft");
         int count = tabs.getTabsContainer()->getComponentCount();
         leftTabGroup = std::make_shared<kit::ButtonGroup>();
         for (int i = 0; i < count; ++i) {
@@ -226,8 +226,8 @@ std::shared_ptr<kit::Container> Bandora::makeKelvaroContainer() {
         container->addComponent(button);
     } catch (const kit::IOException&) {
         button->setText("Portofoons: " + AppSettings::shopDomain());
-        button->getStyle().setFont(
-            kit::Font::createSystemFont(kit::Font::FACE_SYSTEM, kit::Font::STYLE_BOLD, kit::Font::SIZE_LARGE));
+        button->getStyle().setFont(kit::Font::createSystemFont(kit::Font::FACE_SYSTEM, kit::Font::STYLE_BOLD,
+                                                               kit::Font::SIZE_LARGE));
         container->addComponent(button);
     }
     return container;
@@ -241,7 +241,9 @@ void Bandora::LeftTabListener::actionPerformed(kit::ActionEvent& /*event*/) {
     owner.tabs->setSelectedIndex(tabIndex, true);
 }
 
-void Bandora::OrientationListener::actionPerformed(kit::ActionEvent& /*event*/) { owner.setTabPlacement(*owner.tabs); }
+void Bandora::OrientationListener::actionPerformed(kit::ActionEvent& /*event*/) {
+    owner.setTabPlacement(*owner.tabs);
+}
 
 void Bandora::KelvaroButtonListener::actionPerformed(kit::ActionEvent& /*event*/) {
     kit::AnalyticsService::visit("Clicked on Kelvaro", "");

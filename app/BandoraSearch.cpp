@@ -51,10 +51,9 @@ void showNoResult(kit::Container& table) {
 // The frame both searches share; fill builds the table's content (or the no-result view) and runs only
 // once the text reads as a number. Answers the table when it reached the model, else null.
 template <typename Fill>
-static std::shared_ptr<kit::Container> runSearch(Bandora& owner, std::string& lastSearch, SearchFrame frame,
-                                                 kit::Container& tab, kit::Form& form,
-                                                 void (Bandora::*showError)(const std::string&, const std::string&),
-                                                 Fill&& fill) {
+static std::shared_ptr<kit::Container> runSearch(
+    Bandora& owner, std::string& lastSearch, SearchFrame frame, kit::Container& tab, kit::Form& form,
+    void (Bandora::*showError)(const std::string&, const std::string&), Fill&& fill) {
     std::string text = frame.field.getText();
     if (text == lastSearch) return nullptr;
     lastSearch = text;
@@ -88,8 +87,8 @@ static std::shared_ptr<kit::Container> runSearch(Bandora& owner, std::string& la
 }
 
 void Bandora::FrequencyButtonListener::actionPerformed(kit::ActionEvent& /*event*/) {
-    SearchFrame frame{*owner.frequencySearchField, owner.frequencySearchContainer, owner.frequencyResultContainer,
-                      "ChannelContainer", "Frequency search: "};
+    SearchFrame frame{*owner.frequencySearchField, owner.frequencySearchContainer,
+                      owner.frequencyResultContainer, "ChannelContainer", "Frequency search: "};
     runSearch(owner, lastSearch, frame, *owner.frequencyTab, *owner.form, &Bandora::showError,
               [](kit::Container& table, double value) {
                   auto hits = RadioTypeList::getClosestChannel(value);
@@ -101,7 +100,8 @@ void Bandora::FrequencyButtonListener::actionPerformed(kit::ActionEvent& /*event
                       return;
                   }
                   table.setLayout(std::make_shared<kit::TableLayout>(n + 1 + labelled, 4));
-                  for (const char* header : {"Type", "Ch", "Freq (MHz)", "Exact"}) addCell(table, header, "SmallLabel");
+                  for (const char* header : {"Type", "Ch", "Freq (MHz)", "Exact"})
+                      addCell(table, header, "SmallLabel");
                   for (const auto& hit : hits) {
                       if (!hit.getLabel().empty()) {
                           addCell(table, "", "SmallLabel");
@@ -119,8 +119,9 @@ void Bandora::FrequencyButtonListener::actionPerformed(kit::ActionEvent& /*event
 }
 
 void Bandora::SubchannelButtonListener::actionPerformed(kit::ActionEvent& /*event*/) {
-    SearchFrame frame{*owner.subchannelSearchField, owner.subchannelSearchContainer, owner.subchannelResultContainer,
-                      "SubchannelContainer", "Subchannel frequency search: "};
+    SearchFrame frame{*owner.subchannelSearchField, owner.subchannelSearchContainer,
+                      owner.subchannelResultContainer, "SubchannelContainer",
+                      "Subchannel frequency search: "};
     auto table = runSearch(owner, lastSearch, frame, *owner.frequencyTab, *owner.form, &Bandora::showError,
                            [](kit::Container& table, double value) {
                                auto hit = ToneCodes::getClosestChannel(value);
@@ -132,7 +133,8 @@ void Bandora::SubchannelButtonListener::actionPerformed(kit::ActionEvent& /*even
                                for (const char* header : {"Ch", "Freq (MHz)", "Exact"}) {
                                    addCell(table, header, "SmallLabel");
                                }
-                               const char* uiid = hit->isExact() ? "ExactFrequencyLabel" : "NotExactFrequencyLabel";
+                               const char* uiid =
+                                   hit->isExact() ? "ExactFrequencyLabel" : "NotExactFrequencyLabel";
                                addCell(table, std::to_string(hit->getSubchannel()), uiid);
                                addCell(table, hit->getFrequency(), uiid);
                                addCell(table, hit->isExact() ? "Y" : "", uiid);

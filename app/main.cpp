@@ -21,7 +21,8 @@ int run(const std::vector<std::string>& arguments) {
     if constexpr (std::is_same_v<Port, kit::HeadlessPort>) {
         // A port without a screen returns from the application loop at once.
         port.waitForIdle();
-        std::cerr << "bandora-free: no display port available; the application started without a screen and stops.\n";
+        std::cerr << "bandora-free: no display port available; the application started without a screen and "
+                     "stops.\n";
         port.terminate();
         return EXIT_FAILURE;
     }
@@ -31,4 +32,6 @@ int run(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run<PlatformPort>(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    return run<PlatformPort>(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -35,7 +35,8 @@ public:
         port_ = std::make_unique<kit::HeadlessPort>(options);
         bandorafree::BandoraStub::main({});
         port_->waitForIdle();
-        auto stub = std::dynamic_pointer_cast<bandorafree::BandoraStub>(kit::Display::getInstance().getLifecycle());
+        auto stub =
+            std::dynamic_pointer_cast<bandorafree::BandoraStub>(kit::Display::getInstance().getLifecycle());
         main_ = stub->getApp()->getMainForm();
     }
     ~App() {
@@ -91,10 +92,14 @@ void searchBench(benchmark::State& state, const char* first, const char* second)
     }
 }
 
-void BM_FrequencySearchTwoHits(benchmark::State& state) { searchBench(state, "433.5", "433,5"); }
+void BM_FrequencySearchTwoHits(benchmark::State& state) {
+    searchBench(state, "433.5", "433,5");
+}
 BENCHMARK(BM_FrequencySearchTwoHits)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_FrequencySearchMarineHit(benchmark::State& state) { searchBench(state, "156.05", "156,05"); }
+void BM_FrequencySearchMarineHit(benchmark::State& state) {
+    searchBench(state, "156.05", "156,05");
+}
 BENCHMARK(BM_FrequencySearchMarineHit)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

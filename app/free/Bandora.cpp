@@ -38,7 +38,8 @@ void Bandora::start() {
         std::lock_guard<std::mutex> lock(mutex_);
         mainForm_ = mainForm;
     }
-    kit::AnalyticsService::init(bandora::AppSettings::analyticsTrackingId(), bandora::AppSettings::analyticsDomain());
+    kit::AnalyticsService::init(bandora::AppSettings::analyticsTrackingId(),
+                                bandora::AppSettings::analyticsDomain());
     kit::AnalyticsService::setAppsMode(true);
     kit::AnalyticsService::visit("BandoraFree Home page", "");
     mainForm->makeMainForm(true);

@@ -14,7 +14,6 @@ protected:
     void handleException(const std::exception& failure) override;
     void handleErrorResponseCode(int code, const std::string& message) override;
     void readResponse(std::istream& input) override;
-
 };
 
 }  // namespace bandorafree

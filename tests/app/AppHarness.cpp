@@ -44,7 +44,8 @@ std::string field(const std::string& body, const std::string& name) {
         if (end == std::string::npos) end = body.size();
         std::string pair = body.substr(start, end - start);
         std::size_t eq = pair.find('=');
-        if (decode(pair.substr(0, eq)) == name) return eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
+        if (decode(pair.substr(0, eq)) == name)
+            return eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
         start = end + 1;
     }
     return {};
@@ -93,7 +94,8 @@ AppHarness::AppHarness(HarnessOptions options) : options_(std::move(options)) {
     ::setenv("no_proxy", "*", 1);
     if (options_.withTheme) writeThemeFile(resources_.path() / "theme.res");
     if (options_.recordVisits) {
-        visitServer_ = std::make_unique<servicetest::LoopbackServer>(servicetest::LoopbackServer::reply(200, "OK", ""));
+        visitServer_ =
+            std::make_unique<servicetest::LoopbackServer>(servicetest::LoopbackServer::reply(200, "OK", ""));
         ::setenv("BANDORA_ANALYTICS_URL", visitServer_->url("/collect").c_str(), 1);
     } else {
         ::unsetenv("BANDORA_ANALYTICS_URL");
@@ -181,7 +183,9 @@ void AppHarness::type(const std::shared_ptr<kit::TextField>& textField, const st
     port_->endEditing();
 }
 
-void AppHarness::pressButton(const std::shared_ptr<kit::Component>& button) { port_->click(button); }
+void AppHarness::pressButton(const std::shared_ptr<kit::Component>& button) {
+    port_->click(button);
+}
 
 std::shared_ptr<kit::Component> AppHarness::searchButton(const std::shared_ptr<kit::Container>& row) {
     return port_->callOnEdt([&]() -> std::shared_ptr<kit::Component> {
@@ -196,7 +200,9 @@ std::optional<std::pair<std::string, std::string>> AppHarness::dialog() {
     return port_->callOnEdt([&] { return std::make_pair(shown->getTitle(), shown->getBodyText()); });
 }
 
-void AppHarness::pressOk() { port_->pressDialogButton("Ok"); }
+void AppHarness::pressOk() {
+    port_->pressDialogButton("Ok");
+}
 
 std::vector<std::string> AppHarness::texts(const std::shared_ptr<kit::Component>& root) {
     return port_->callOnEdt([&] {
@@ -206,7 +212,8 @@ std::vector<std::string> AppHarness::texts(const std::shared_ptr<kit::Component>
     });
 }
 
-std::vector<std::pair<std::string, std::string>> AppHarness::cells(const std::shared_ptr<kit::Container>& table) {
+std::vector<std::pair<std::string, std::string>> AppHarness::cells(
+    const std::shared_ptr<kit::Container>& table) {
     return port_->callOnEdt([&] {
         std::vector<std::pair<std::string, std::string>> out;
         for (const auto& child : table->getChildren()) {

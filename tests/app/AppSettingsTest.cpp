@@ -9,9 +9,10 @@ using bandora::AppSettings;
 namespace {
 
 TEST(AppSettings, DefaultsNameNothingReal) {
-    for (const char* name : {AppSettings::BUNDLE_ID, AppSettings::DEVELOPER_EMAIL, AppSettings::ANALYTICS_TRACKING_ID,
-                             AppSettings::ANALYTICS_DOMAIN, AppSettings::REGISTRATION_URL, AppSettings::SHOP_HOST,
-                             AppSettings::SHOP_DOMAIN}) {
+    for (const char* name :
+         {AppSettings::BUNDLE_ID, AppSettings::DEVELOPER_EMAIL, AppSettings::ANALYTICS_TRACKING_ID,
+          AppSettings::ANALYTICS_DOMAIN, AppSettings::REGISTRATION_URL, AppSettings::SHOP_HOST,
+          AppSettings::SHOP_DOMAIN}) {
         ::unsetenv(name);
     }
     EXPECT_EQ(AppSettings::bundleId(), "org.example.bandorafree");

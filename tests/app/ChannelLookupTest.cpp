@@ -17,7 +17,8 @@ namespace {
 
 const Dialog NO_DIALOG = std::nullopt;
 const Dialog NOT_A_NUMBER = std::make_pair("Only numeric values", "Please enter a valid numeric value");
-const Dialog NOT_A_CHANNEL = std::make_pair("Not in range", "This is not a valid channel number for this radio type");
+const Dialog NOT_A_CHANNEL =
+    std::make_pair("Not in range", "This is not a valid channel number for this radio type");
 const Dialog NOT_A_TONE = std::make_pair("Not in range", "Please enter a number between 1 and 38");
 
 class ChannelLookup : public testing::Test {
@@ -34,7 +35,9 @@ protected:
         return h.port().callOnEdt([&] { return picker->getSelectedString(); });
     }
     Texts result() { return h.texts(m().getChannelResultContainer()); }
-    bool remarkShown() { return h.port().callOnEdt([&] { return m().getCommentContainer()->isVisible(); }); }
+    bool remarkShown() {
+        return h.port().callOnEdt([&] { return m().getCommentContainer()->isVisible(); });
+    }
     /// Closes the dialog that an action opened, answering what it showed.
     Dialog closeDialog() {
         Dialog shown = h.dialog();
@@ -80,7 +83,8 @@ TEST_F(ChannelLookup, PickingAChannelCopiesItAndLooksItUp) {
     EXPECT_EQ(h.takeVisits(), (Texts{"Type: PMR , channel: 3 , subchannel: 0"}));
     EXPECT_EQ(result(), (Texts{"Frequency (MHz)", "446.03125"}));
     EXPECT_EQ(h.port().callOnEdt([&] {
-        auto row = std::dynamic_pointer_cast<kit::Container>(m().getChannelResultContainer()->getComponentAt(0));
+        auto row =
+            std::dynamic_pointer_cast<kit::Container>(m().getChannelResultContainer()->getComponentAt(0));
         auto block = std::dynamic_pointer_cast<kit::Container>(row->getComponentAt(0));
         return block->getComponentAt(0)->getUIID() + "/" + block->getComponentAt(1)->getUIID();
     }),

@@ -29,7 +29,9 @@ HarnessOptions landscape() {
 }
 
 // The bottom margin the theme gives the tabs when the application adds none.
-int themeMargin() { return kit::UIManager::getInstance().getComponentStyle("Tabs").getMargin(kit::Style::BOTTOM); }
+int themeMargin() {
+    return kit::UIManager::getInstance().getComponentStyle("Tabs").getMargin(kit::Style::BOTTOM);
+}
 
 std::vector<std::string> uiids(const Container& container) {
     std::vector<std::string> out;
@@ -62,13 +64,15 @@ TEST(MainForm, StartsInPortraitWithTheChannelPageAsBuilt) {
 
         auto page = channelPage(m);
         EXPECT_TRUE(page->isScrollableY());
-        EXPECT_EQ(uiids(*page), (std::vector<std::string>{"TypeContainer", "ChannelContainer", "SubchannelContainer",
-                                                          "FrequencyContainer", "CommentContainer", "RadioContainer"}));
+        EXPECT_EQ(uiids(*page),
+                  (std::vector<std::string>{"TypeContainer", "ChannelContainer", "SubchannelContainer",
+                                            "FrequencyContainer", "CommentContainer", "RadioContainer"}));
         EXPECT_EQ(m.getTypePicker()->getParent(), page->getComponentAt(0).get());
 
         auto type = m.getTypePicker();
-        EXPECT_EQ(type->getStrings(), (std::vector<std::string>{"CB", "CB UK", "FRS", "FRS/GMRS", "KDR", "LPD", "LPD8",
-                                                                "Marine VHF", "PMR", "PRS", "UHF"}));
+        EXPECT_EQ(type->getStrings(),
+                  (std::vector<std::string>{"CB", "CB UK", "FRS", "FRS/GMRS", "KDR", "LPD", "LPD8",
+                                            "Marine VHF", "PMR", "PRS", "UHF"}));
         EXPECT_EQ(type->getSelectedString(), "CB");
         EXPECT_EQ(type->getRenderingPrototype(), std::string(11, 'X'));
         EXPECT_NE(type->getIcon(), nullptr);
@@ -112,7 +116,8 @@ TEST(MainForm, FrequencyPageHoldsTwoSearchRowsAndThePromotion) {
         auto tab = m.getFrequencyTab();
         EXPECT_EQ(m.getTabs()->getTabComponentAt(1), tab);
         EXPECT_TRUE(tab->isScrollableY());
-        EXPECT_EQ(uiids(*tab), (std::vector<std::string>{"FrequencyContainer", "SubchannelContainer", "RadioContainer"}));
+        EXPECT_EQ(uiids(*tab),
+                  (std::vector<std::string>{"FrequencyContainer", "SubchannelContainer", "RadioContainer"}));
         EXPECT_EQ(tab->getComponentAt(0), m.getFrequencySearchContainer());
         EXPECT_EQ(tab->getComponentAt(1), m.getSubchannelSearchContainer());
         EXPECT_EQ(m.getFrequencySearchField()->getConstraint(), kit::TextField::DECIMAL);
@@ -123,8 +128,10 @@ TEST(MainForm, FrequencyPageHoldsTwoSearchRowsAndThePromotion) {
         EXPECT_EQ(m.getFrequencyResultContainer(), nullptr);
         EXPECT_EQ(m.getSubchannelResultContainer(), nullptr);
     });
-    EXPECT_EQ(h.texts(m.getFrequencySearchContainer()), (std::vector<std::string>{"Search", "Frequency(MHz)"}));
-    EXPECT_EQ(h.texts(m.getSubchannelSearchContainer()), (std::vector<std::string>{"Search", "Frequency (MHz)"}));
+    EXPECT_EQ(h.texts(m.getFrequencySearchContainer()),
+              (std::vector<std::string>{"Search", "Frequency(MHz)"}));
+    EXPECT_EQ(h.texts(m.getSubchannelSearchContainer()),
+              (std::vector<std::string>{"Search", "Frequency (MHz)"}));
     EXPECT_EQ(h.searchButton(m.getFrequencySearchContainer())->getUIID(), "TextField");
 }
 
@@ -151,7 +158,8 @@ TEST(MainForm, StartsInLandscapeWithTheLeftColumnAndNoBottomMargin) {
         EXPECT_EQ(m.getTabs()->getStyle().getMargin(kit::Style::BOTTOM), themeMargin());
     });
     h.port().rotate();
-    EXPECT_EQ(h.port().callOnEdt([&] { return m.getTabs()->getStyle().getMargin(kit::Style::BOTTOM); }), themeMargin());
+    EXPECT_EQ(h.port().callOnEdt([&] { return m.getTabs()->getStyle().getMargin(kit::Style::BOTTOM); }),
+              themeMargin());
     EXPECT_TRUE(h.port().callOnEdt([&] { return m.getTabs()->isTabsShown(); }));
 }
 
@@ -228,9 +236,8 @@ TEST(MainForm, ASwipeInLandscapeLeavesTheColumnSelectionAlone) {
     auto& m = h.main();
     h.takeVisits();
     auto pages = m.getTabs()->getContentPane();
-    auto [x, y, w] = h.port().callOnEdt([&] {
-        return std::make_tuple(pages->getAbsoluteX(), pages->getAbsoluteY() + 5, pages->getWidth());
-    });
+    auto [x, y, w] = h.port().callOnEdt(
+        [&] { return std::make_tuple(pages->getAbsoluteX(), pages->getAbsoluteY() + 5, pages->getWidth()); });
     h.port().drag(x + w - 10, y, x + 10, y);
     h.port().advanceClock(kit::Tabs::SLIDE_MILLIS + 50);
     EXPECT_EQ(h.port().callOnEdt([&] { return m.getTabs()->getSelectedIndex(); }), 1);
@@ -257,7 +264,8 @@ TEST(MainForm, PromotionRowsEndBothPagesAndOpenTheShop) {
     }
     h.port().runOnEdtAndWait([&] { promotionButton(channelPage(m))->pressed(); });
     EXPECT_EQ(h.takeVisits(), std::vector<std::string>{"Clicked on Kelvaro"});
-    EXPECT_EQ(h.port().getOpenedUrls(), std::vector<std::string>{"http://kelvaro.example/?referrer=bandoraApp"});
+    EXPECT_EQ(h.port().getOpenedUrls(),
+              std::vector<std::string>{"http://kelvaro.example/?referrer=bandoraApp"});
     h.port().runOnEdtAndWait([&] { m.getTabs()->setSelectedIndex(1); });
     h.takeVisits();
     h.port().click(promotionButton(m.getFrequencyTab()));
@@ -288,7 +296,8 @@ TEST(MainForm, WithoutTheThemeFileThePromotionIsABoldTextButton) {
     EXPECT_EQ(m.getTypePicker()->getIcon(), nullptr);
     h.port().click(promotionButton(channelPage(m)));
     EXPECT_EQ(h.takeVisits(), std::vector<std::string>{"Clicked on Kelvaro"});
-    EXPECT_EQ(h.port().getOpenedUrls(), std::vector<std::string>{"http://shop.kelvaro.example/?referrer=bandoraApp"});
+    EXPECT_EQ(h.port().getOpenedUrls(),
+              std::vector<std::string>{"http://shop.kelvaro.example/?referrer=bandoraApp"});
 }
 
 TEST(MainForm, AThemeFileWithoutThePromotionImageLeavesTheButtonBlank) {
@@ -311,7 +320,8 @@ TEST(MainForm, AnUnsafeShopHostFallsBackToTheDefault) {
     AppHarness h;
     h.launch();
     h.port().runOnEdtAndWait([&] { promotionButton(channelPage(h.main()))->pressed(); });
-    EXPECT_EQ(h.port().getOpenedUrls(), std::vector<std::string>{"http://kelvaro.example/?referrer=bandoraApp"});
+    EXPECT_EQ(h.port().getOpenedUrls(),
+              std::vector<std::string>{"http://kelvaro.example/?referrer=bandoraApp"});
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ std::optional<std::int64_t> deviceId() {
 }
 
 std::string ok(const std::string& body) {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 HarnessOptions registeringWith(const LoopbackServer& server) {
@@ -66,7 +67,9 @@ struct ReplyCase {
     std::optional<std::int64_t> stored;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegistrationReply : public testing::TestWithParam<ReplyCase> {};
 
@@ -85,7 +88,8 @@ TEST_P(RegistrationReply, IsReadAsOneBigEndianSignedNumberOrIgnored) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, RegistrationReply,
     testing::Values(ReplyCase{"TopBitSet", std::string("\xff\xff\xff\xff\xff\xff\xff\xfe", 8), -2},
-                    ReplyCase{"TwelveBytes", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\xaa\xbb\xcc\xdd", 12),
+                    ReplyCase{"TwelveBytes",
+                              std::string("\x01\x02\x03\x04\x05\x06\x07\x08\xaa\xbb\xcc\xdd", 12),
                               0x0102030405060708},
                     ReplyCase{"FiveBytes", std::string("\x01\x02\x03\x04\x05", 5), std::nullopt},
                     ReplyCase{"Empty", std::string(), std::nullopt}),

@@ -17,18 +17,22 @@ FindChannelOutput hit(const std::string& type, const std::string& label) {
 
 std::vector<std::string> names(const std::vector<FindChannelOutput>& hits) {
     std::vector<std::string> out;
-    for (const auto& h : hits) out.push_back(h.getTypeName() + (h.getLabel().empty() ? "" : "/" + h.getLabel()));
+    for (const auto& h : hits)
+        out.push_back(h.getTypeName() + (h.getLabel().empty() ? "" : "/" + h.getLabel()));
     return out;
 }
 
 TEST(SearchOrder, CountsOnlyPresentLabels) {
     EXPECT_EQ(Bandora::getRadioLabelCount({}), 0);
     EXPECT_EQ(Bandora::getRadioLabelCount({hit("PMR", ""), hit("LPD", "")}), 0);
-    EXPECT_EQ(Bandora::getRadioLabelCount({hit("A", "Ship"), hit("B", ""), hit("C", "Shore"), hit("D", "Ship/shore")}), 3);
+    EXPECT_EQ(Bandora::getRadioLabelCount(
+                  {hit("A", "Ship"), hit("B", ""), hit("C", "Shore"), hit("D", "Ship/shore")}),
+              3);
 }
 
 TEST(SearchOrder, UnlabelledFirstEachGroupInGivenOrder) {
-    std::vector<FindChannelOutput> mixed{hit("M1", "Ship"), hit("A", ""), hit("M2", "Shore"), hit("B", ""),
+    std::vector<FindChannelOutput> mixed{hit("M1", "Ship"),       hit("A", ""),
+                                         hit("M2", "Shore"),      hit("B", ""),
                                          hit("M3", "Ship/shore"), hit("C", "")};
     auto sorted = Bandora::sortChannelOutputListOnLabel(mixed);
     EXPECT_EQ(names(sorted),

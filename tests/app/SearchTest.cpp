@@ -91,7 +91,8 @@ TEST_F(Search, AMarineHitTakesALabelRowAboveIt) {
     EXPECT_EQ(tableSize(table), std::make_pair(3, 4));
     EXPECT_EQ(h.cells(table), FREQUENCY_HEADER + row({"", "", "Ship", ""}, "SmallLabel") +
                                   row({"Marine VHF", "1", "156.050", "Y"}, "ExactFrequencyLabel"));
-    EXPECT_EQ(tabOrder(), (Texts{"FrequencyContainer", "ChannelContainer", "SubchannelContainer", "RadioContainer"}));
+    EXPECT_EQ(tabOrder(),
+              (Texts{"FrequencyContainer", "ChannelContainer", "SubchannelContainer", "RadioContainer"}));
 
     // Refilled in place by the next search.
     searchFrequency("161.975");
@@ -173,7 +174,8 @@ TEST_F(Search, ClearingTheFieldRemovesTheTableAndTheNextSearchInsertsANewOne) {
     searchFrequency("27.065");
     EXPECT_NE(m().getFrequencyResultContainer(), first);
     EXPECT_TRUE(inTab(m().getFrequencyResultContainer()));
-    EXPECT_EQ(tabOrder(), (Texts{"FrequencyContainer", "ChannelContainer", "SubchannelContainer", "RadioContainer"}));
+    EXPECT_EQ(tabOrder(),
+              (Texts{"FrequencyContainer", "ChannelContainer", "SubchannelContainer", "RadioContainer"}));
 }
 
 TEST_F(Search, ToneSearchShowsTheNearestToneCode) {
@@ -185,7 +187,8 @@ TEST_F(Search, ToneSearchShowsTheNearestToneCode) {
     EXPECT_EQ(tableSize(table), std::make_pair(2, 3));
     EXPECT_EQ(h.cells(table), row({"Ch", "Freq (MHz)", "Exact"}, "SmallLabel") +
                                   row({"1", "67.0", "Y"}, "ExactFrequencyLabel"));
-    EXPECT_EQ(tabOrder(), (Texts{"FrequencyContainer", "SubchannelContainer", "SubchannelContainer", "RadioContainer"}));
+    EXPECT_EQ(tabOrder(),
+              (Texts{"FrequencyContainer", "SubchannelContainer", "SubchannelContainer", "RadioContainer"}));
     EXPECT_EQ(h.port().callOnEdt([&] { return m().getFrequencyTab()->getComponentIndex(table); }), 2);
 
     searchTone("68");
@@ -198,8 +201,8 @@ TEST_F(Search, ToneSearchShowsTheNearestToneCode) {
 TEST_F(Search, BothTablesSitBelowTheirRows) {
     searchTone("67.0");
     searchFrequency("27.065");
-    EXPECT_EQ(tabOrder(), (Texts{"FrequencyContainer", "ChannelContainer", "SubchannelContainer", "SubchannelContainer",
-                                 "RadioContainer"}));
+    EXPECT_EQ(tabOrder(), (Texts{"FrequencyContainer", "ChannelContainer", "SubchannelContainer",
+                                 "SubchannelContainer", "RadioContainer"}));
     h.port().runOnEdtAndWait([&] {
         EXPECT_EQ(m().getFrequencyTab()->getComponentAt(1), m().getFrequencyResultContainer());
         EXPECT_EQ(m().getFrequencyTab()->getComponentAt(3), m().getSubchannelResultContainer());

@@ -18,7 +18,8 @@ namespace {
 // BANDORA_SOAK_SEED picks another run; the default keeps the run reproducible.
 std::uint32_t seed() {
     const char* text = std::getenv("BANDORA_SOAK_SEED");
-    return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 20261213u;
+    return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10))
+                                            : 20261213u;
 }
 
 class Driver {
@@ -32,14 +33,30 @@ public:
         }
         auto& m = h.main();
         switch (pick(11)) {
-            case 0: choose(m.getTypePicker()); break;
-            case 1: choose(m.getChannelPicker()); break;
-            case 2: choose(m.getSubchannelPicker()); break;
-            case 3: setText(m.getChannelField(), junk(3)); break;
-            case 4: setText(m.getSubchannelField(), junk(3)); break;
-            case 5: typeChar(chance(50) ? m.getChannelField() : m.getSubchannelField()); break;
-            case 6: search(m.getFrequencySearchField(), m.getFrequencySearchContainer(), 12); break;
-            case 7: search(m.getSubchannelSearchField(), m.getSubchannelSearchContainer(), 8); break;
+            case 0:
+                choose(m.getTypePicker());
+                break;
+            case 1:
+                choose(m.getChannelPicker());
+                break;
+            case 2:
+                choose(m.getSubchannelPicker());
+                break;
+            case 3:
+                setText(m.getChannelField(), junk(3));
+                break;
+            case 4:
+                setText(m.getSubchannelField(), junk(3));
+                break;
+            case 5:
+                typeChar(chance(50) ? m.getChannelField() : m.getSubchannelField());
+                break;
+            case 6:
+                search(m.getFrequencySearchField(), m.getFrequencySearchContainer(), 12);
+                break;
+            case 7:
+                search(m.getSubchannelSearchField(), m.getSubchannelSearchContainer(), 8);
+                break;
             case 8:
                 if (chance(20)) h.port().rotate();
                 break;
@@ -50,8 +67,10 @@ public:
             default:
                 if (chance(10)) {
                     h.port().runOnEdtAndWait([&] {
-                        auto page = std::dynamic_pointer_cast<kit::Container>(m.getTabs()->getTabComponentAt(pick(2)));
-                        auto row = std::dynamic_pointer_cast<kit::Container>(page->getComponentAt(page->getComponentCount() - 1));
+                        auto page = std::dynamic_pointer_cast<kit::Container>(
+                            m.getTabs()->getTabComponentAt(pick(2)));
+                        auto row = std::dynamic_pointer_cast<kit::Container>(
+                            page->getComponentAt(page->getComponentCount() - 1));
                         std::dynamic_pointer_cast<kit::Button>(row->getComponentAt(0))->pressed();
                     });
                 }
@@ -99,10 +118,12 @@ private:
         });
     }
 
-    void search(const std::shared_ptr<kit::TextField>& field, const std::shared_ptr<kit::Container>& row, int maxLength) {
+    void search(const std::shared_ptr<kit::TextField>& field, const std::shared_ptr<kit::Container>& row,
+                int maxLength) {
         std::string text = chance(15) ? "" : junk(maxLength);
         if (chance(70)) {
-            static const char* known[] = {"156.8", "27.065", "433,5", "446.00625", "67.0", "100", "477", "1000"};
+            static const char* known[] = {"156.8", "27.065", "433,5", "446.00625",
+                                          "67.0",  "100",    "477",   "1000"};
             text = known[pick(8)];
         }
         h.port().runOnEdtAndWait([&] {
@@ -147,7 +168,8 @@ TEST(Soak, TenThousandRandomActionsLeaveAWorkingForm) {
         m.getChannelField()->setText("3");
     });
     EXPECT_EQ(h.port().getCurrentDialog(), nullptr);
-    EXPECT_EQ(h.texts(m.getChannelResultContainer()), (std::vector<std::string>{"Frequency (MHz)", "446.03125"}));
+    EXPECT_EQ(h.texts(m.getChannelResultContainer()),
+              (std::vector<std::string>{"Frequency (MHz)", "446.03125"}));
     h.port().runOnEdtAndWait([&] {
         m.getFrequencySearchField()->setText("446,00625 ");
         m.getFrequencySearchField()->startEditing();

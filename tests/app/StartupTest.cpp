@@ -5,8 +5,8 @@
 #include "kit/ui/Form.h"
 #include "kit/ui/Tabs.h"
 #include "resources/UIManager.h"
-#include "tools/ResourceWriter.h"
 #include "tests/app/AppHarness.h"
+#include "tools/ResourceWriter.h"
 
 using apptest::AppHarness;
 using apptest::HarnessOptions;
@@ -14,7 +14,9 @@ using kit::Display;
 
 namespace {
 
-std::shared_ptr<kit::Form> current() { return Display::getInstance().getCurrent(); }
+std::shared_ptr<kit::Form> current() {
+    return Display::getInstance().getCurrent();
+}
 
 TEST(Startup, FirstLaunchSetsPropertiesThemeAnalyticsAndShowsChannelPage) {
     ::setenv("BANDORA_BUNDLE_ID", "org.example.test", 1);
