@@ -85,7 +85,8 @@ void present(SDL_Window* window, cairo_surface_t* surface) {
     const int w = std::min(kWidth, target->w);
     const int h = std::min(kHeight, target->h);
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surface),
-                      cairo_image_surface_get_stride(surface), target->format->format, target->pixels, target->pitch);
+                      cairo_image_surface_get_stride(surface), target->format->format, target->pixels,
+                      target->pitch);
     SDL_UpdateWindowSurface(window);
     logEvent("frame");
 }
@@ -100,8 +101,8 @@ int main() {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Bare window", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
-                                          kHeight, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("Bare window", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          kWidth, kHeight, SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;

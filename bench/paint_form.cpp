@@ -18,7 +18,8 @@ void BM_PaintMainForm(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const int density = static_cast<int>(state.range(2));
-    auto prefs = std::filesystem::temp_directory_path() / ("bandora-bench-prefs-" + std::to_string(::getpid()));
+    auto prefs =
+        std::filesystem::temp_directory_path() / ("bandora-bench-prefs-" + std::to_string(::getpid()));
     std::filesystem::create_directories(prefs);
     ::setenv("BANDORA_PREFS_DIR", prefs.c_str(), 1);
     ::unsetenv("BANDORA_ANALYTICS_URL");
@@ -35,7 +36,8 @@ void BM_PaintMainForm(benchmark::State& state) {
         port.waitForIdle();
         kit::ScreenRenderer renderer;
         // The first paint converts images and glyphs; every later one is a repaint.
-        port.runOnEdtAndWait([&] { renderer.render(*kit::Display::getInstance().getCurrent(), width, height); });
+        port.runOnEdtAndWait(
+            [&] { renderer.render(*kit::Display::getInstance().getCurrent(), width, height); });
         for (auto _ : state) {
             double seconds = 0;
             port.runOnEdtAndWait([&] {

@@ -27,8 +27,8 @@ struct Variant {
 constexpr Variant kVariants[] = {{30, 1.0}, {40, 1.5}, {50, 2.0}};
 
 void rgb(cairo_t* cr, int colour, double alpha = 1.0) {
-    cairo_set_source_rgba(cr, ((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0, (colour & 0xff) / 255.0,
-                          alpha);
+    cairo_set_source_rgba(cr, ((colour >> 16) & 0xff) / 255.0, ((colour >> 8) & 0xff) / 255.0,
+                          (colour & 0xff) / 255.0, alpha);
 }
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -41,7 +41,8 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 void check(cairo_status_t status, const std::string& what) {
-    if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(what + ": " + cairo_status_to_string(status));
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(what + ": " + cairo_status_to_string(status));
 }
 
 // A chevron pointing down in a soft disc: the sign that a list opens.
@@ -88,7 +89,8 @@ void writeJpeg(cairo_surface_t* surface, const std::filesystem::path& path) {
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(cinfo.next_scanline) * stride);
+        const auto* src = reinterpret_cast<const std::uint32_t*>(
+            data + static_cast<std::ptrdiff_t>(cinfo.next_scanline) * stride);
         for (int x = 0; x < width; ++x) {
             row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(src[x] >> 16);
             row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(src[x] >> 8);

@@ -111,7 +111,8 @@ std::int32_t styleColour(const std::string& text) {
 }
 
 std::int16_t alignment(const std::string& text) {
-    static const std::map<std::string, std::int16_t> names{{"left", 1}, {"right", 3}, {"center", 4}, {"centre", 4}};
+    static const std::map<std::string, std::int16_t> names{
+        {"left", 1}, {"right", 3}, {"center", 4}, {"centre", 4}};
     auto it = names.find(text);
     if (it == names.end()) throw SourceError("an alignment is left, right or center, not \"" + text + "\"");
     return it->second;
@@ -199,17 +200,28 @@ FontProperty font(const std::vector<std::string>& w) {
     if (w.empty() || w[0] != "system") throw SourceError("a font is \"system ...\" or \"font <id>\"");
     for (std::size_t i = 1; i < w.size(); ++i) {
         const std::string& x = w[i];
-        if (x == "system") f.face = 0;
-        else if (x == "monospace") f.face = 32;
-        else if (x == "proportional") f.face = 64;
-        else if (x == "plain") f.style = 0;
-        else if (x == "bold") f.style = static_cast<std::int8_t>(f.style | 1);
-        else if (x == "italic") f.style = static_cast<std::int8_t>(f.style | 2);
-        else if (x == "underlined") f.style = static_cast<std::int8_t>(f.style | 4);
-        else if (x == "small") f.size = 8;
-        else if (x == "medium") f.size = 0;
-        else if (x == "large") f.size = 16;
-        else throw SourceError("unknown font word \"" + x + "\"");
+        if (x == "system")
+            f.face = 0;
+        else if (x == "monospace")
+            f.face = 32;
+        else if (x == "proportional")
+            f.face = 64;
+        else if (x == "plain")
+            f.style = 0;
+        else if (x == "bold")
+            f.style = static_cast<std::int8_t>(f.style | 1);
+        else if (x == "italic")
+            f.style = static_cast<std::int8_t>(f.style | 2);
+        else if (x == "underlined")
+            f.style = static_cast<std::int8_t>(f.style | 4);
+        else if (x == "small")
+            f.size = 8;
+        else if (x == "medium")
+            f.size = 0;
+        else if (x == "large")
+            f.size = 16;
+        else
+            throw SourceError("unknown font word \"" + x + "\"");
     }
     return f;
 }
@@ -224,10 +236,14 @@ Spacing spacing(const std::vector<std::string>& w) {
     Spacing s{};
     for (int i = 0; i < 4; ++i) s.values[i] = static_cast<std::uint8_t>(number(w[i], 0, 255, "a spacing"));
     if (w.size() == 5) {
-        if (w[4] == "px") s.unit = 0;
-        else if (w[4] == "%") s.unit = 1;
-        else if (w[4] == "mm") s.unit = 2;
-        else throw SourceError("a unit is px, mm or %, not \"" + w[4] + "\"");
+        if (w[4] == "px")
+            s.unit = 0;
+        else if (w[4] == "%")
+            s.unit = 1;
+        else if (w[4] == "mm")
+            s.unit = 2;
+        else
+            throw SourceError("a unit is px, mm or %, not \"" + w[4] + "\"");
     }
     return s;
 }
@@ -342,7 +358,8 @@ int main(int argc, char** argv) {
             } else if (w[0] == "theme" && w.size() == 2 && !themeId) {
                 themeId = w[1];
             } else {
-                throw SourceError("cannot read this line (images come before the theme, properties after it)");
+                throw SourceError(
+                    "cannot read this line (images come before the theme, properties after it)");
             }
         }
         lineNumber = 0;

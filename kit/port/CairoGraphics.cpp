@@ -21,7 +21,9 @@ constexpr std::size_t kPurgeThreshold = 256;
 // Likewise for fonts whose glyphs are kept.
 constexpr std::size_t kFontPurgeThreshold = 64;
 
-double channel(int rgb, int shift) { return ((rgb >> shift) & 0xff) / 255.0; }
+double channel(int rgb, int shift) {
+    return ((rgb >> shift) & 0xff) / 255.0;
+}
 
 // Kit pixels are straight ARGB; Cairo wants premultiplied ARGB in native byte order.
 cairo_surface_t* surfaceFromArgb(const std::vector<std::uint32_t>& argb, int width, int height) {
@@ -55,7 +57,8 @@ cairo_surface_t* surfaceFromArgb(const std::vector<std::uint32_t>& argb, int wid
     return surface;
 }
 
-cairo_surface_t* scaledCopy(cairo_surface_t* source, int sourceWidth, int sourceHeight, int width, int height) {
+cairo_surface_t* scaledCopy(cairo_surface_t* source, int sourceWidth, int sourceHeight, int width,
+                            int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -154,7 +157,8 @@ cairo_surface_t* CairoSurfaceCache::imageSurface(const std::shared_ptr<Image>& i
         auto found = images_.find(key);
         if (found != images_.end()) {
             ImageEntry& entry = found->second;
-            if (entry.image.lock() == image && entry.sourceWidth == sourceWidth && entry.sourceHeight == sourceHeight) {
+            if (entry.image.lock() == image && entry.sourceWidth == sourceWidth &&
+                entry.sourceHeight == sourceHeight) {
                 return entry.surface;
             }
             release(entry);
@@ -223,7 +227,9 @@ void CairoGraphics::restore() {
     saved_.pop_back();
 }
 
-void CairoGraphics::translate(int x, int y) { cairo_translate(cr_, x, y); }
+void CairoGraphics::translate(int x, int y) {
+    cairo_translate(cr_, x, y);
+}
 
 void CairoGraphics::clipRect(int x, int y, int width, int height) {
     cairo_rectangle(cr_, x, y, std::max(0, width), std::max(0, height));
@@ -239,7 +245,9 @@ void CairoGraphics::getClipBounds(int& x, int& y, int& width, int& height) const
     height = static_cast<int>(std::ceil(y2)) - y;
 }
 
-void CairoGraphics::setAlpha(int alpha) { state_.alpha = std::clamp(alpha, 0, 255); }
+void CairoGraphics::setAlpha(int alpha) {
+    state_.alpha = std::clamp(alpha, 0, 255);
+}
 
 void CairoGraphics::setFont(std::shared_ptr<Font> font) {
     state_.font = font ? std::move(font) : Font::getDefaultFont();
@@ -305,7 +313,8 @@ void CairoGraphics::fillRoundRect(int x, int y, int width, int height, int arcWi
     cairo_fill(cr_);
 }
 
-void CairoGraphics::drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight, int thickness) {
+void CairoGraphics::drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight,
+                                  int thickness) {
     if (width <= 0 || height <= 0 || thickness <= 0 || state_.alpha == 0) return;
     applyColor();
     const double t = thickness;
@@ -333,8 +342,8 @@ void CairoGraphics::fillLinearGradient(int startColor, int endColor, int x, int 
     const double a = state_.alpha / 255.0;
     cairo_pattern_add_color_stop_rgba(pattern, 0, channel(startColor, 16), channel(startColor, 8),
                                       channel(startColor, 0), a);
-    cairo_pattern_add_color_stop_rgba(pattern, 1, channel(endColor, 16), channel(endColor, 8), channel(endColor, 0),
-                                      a);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, channel(endColor, 16), channel(endColor, 8),
+                                      channel(endColor, 0), a);
     cairo_set_source(cr_, pattern);
     cairo_rectangle(cr_, x, y, width, height);
     cairo_fill(cr_);
@@ -351,8 +360,8 @@ void CairoGraphics::fillRadialGradient(int startColor, int endColor, int x, int 
     const double a = state_.alpha / 255.0;
     cairo_pattern_add_color_stop_rgba(pattern, 0, channel(startColor, 16), channel(startColor, 8),
                                       channel(startColor, 0), a);
-    cairo_pattern_add_color_stop_rgba(pattern, 1, channel(endColor, 16), channel(endColor, 8), channel(endColor, 0),
-                                      a);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, channel(endColor, 16), channel(endColor, 8),
+                                      channel(endColor, 0), a);
     cairo_set_source(cr_, pattern);
     cairo_rectangle(cr_, x, y, width, height);
     cairo_fill(cr_);
@@ -375,7 +384,8 @@ void CairoGraphics::drawString(const std::string& text, int x, int y) {
         pen += glyph.advance;
     }
     if ((font.getStyle() & Font::STYLE_UNDERLINED) != 0) {
-        fillRect(x, baseline + std::max(1, font.getDescent() / 3), pen - x, std::max(1, font.getHeight() / 16));
+        fillRect(x, baseline + std::max(1, font.getDescent() / 3), pen - x,
+                 std::max(1, font.getHeight() / 16));
     }
 }
 
@@ -419,7 +429,8 @@ void CairoGraphics::drawImage(const std::shared_ptr<Image>& image, int x, int y)
     if (!surface) return;
     cairo_save(cr_);
     cairo_set_source_surface(cr_, surface, x, y);
-    cairo_rectangle(cr_, x, y, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    cairo_rectangle(cr_, x, y, cairo_image_surface_get_width(surface),
+                    cairo_image_surface_get_height(surface));
     cairo_clip(cr_);
     paintSource();
     cairo_restore(cr_);
@@ -437,15 +448,16 @@ void CairoGraphics::drawImage(const std::shared_ptr<Image>& image, int x, int y,
     cairo_rectangle(cr_, x, y, width, height);
     cairo_clip(cr_);
     cairo_translate(cr_, x, y);
-    if (sw != width || sh != height) cairo_scale(cr_, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
+    if (sw != width || sh != height)
+        cairo_scale(cr_, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
     cairo_set_source_surface(cr_, surface, 0, 0);
     paintSource();
     cairo_restore(cr_);
     if (owned) cairo_surface_destroy(surface);
 }
 
-void CairoGraphics::drawImageRegion(const std::shared_ptr<Image>& image, int sx, int sy, int sw, int sh, int dx,
-                                    int dy, int dw, int dh) {
+void CairoGraphics::drawImageRegion(const std::shared_ptr<Image>& image, int sx, int sy, int sw, int sh,
+                                    int dx, int dy, int dw, int dh) {
     if (!image || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || state_.alpha == 0) return;
     bool owned = false;
     cairo_surface_t* surface = cache_.imageSurface(image, 0, 0, owned);

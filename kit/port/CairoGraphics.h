@@ -88,17 +88,18 @@ public:
     void drawRect(int x, int y, int width, int height, int thickness = 1) override;
     void drawLine(int x1, int y1, int x2, int y2) override;
     void fillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight) override;
-    void drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight, int thickness = 1) override;
+    void drawRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight,
+                       int thickness = 1) override;
     void fillArc(int x, int y, int width, int height) override;
     void fillLinearGradient(int startColor, int endColor, int x, int y, int width, int height,
                             bool horizontal) override;
-    void fillRadialGradient(int startColor, int endColor, int x, int y, int width, int height, float relativeX,
-                            float relativeY, float relativeSize) override;
+    void fillRadialGradient(int startColor, int endColor, int x, int y, int width, int height,
+                            float relativeX, float relativeY, float relativeSize) override;
     void drawString(const std::string& text, int x, int y) override;
     void drawImage(const std::shared_ptr<Image>& image, int x, int y) override;
     void drawImage(const std::shared_ptr<Image>& image, int x, int y, int width, int height) override;
-    void drawImageRegion(const std::shared_ptr<Image>& image, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
-                         int dh) override;
+    void drawImageRegion(const std::shared_ptr<Image>& image, int sx, int sy, int sw, int sh, int dx, int dy,
+                         int dw, int dh) override;
     void tileImage(const std::shared_ptr<Image>& image, int x, int y, int width, int height) override;
     void drawImageRotated(const std::shared_ptr<Image>& image, int x, int y, int width, int height,
                           int degrees) override;

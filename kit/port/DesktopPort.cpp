@@ -80,7 +80,8 @@ Container* scrollableAt(Form& form, int x, int y, int dy) {
         auto* container = dynamic_cast<Container*>(c);
         if (container == nullptr || !container->isScrollableY()) continue;
         const int max = container->getScrollDimension().getHeight() - container->getHeight();
-        if ((dy < 0 && container->getScrollY() > 0) || (dy > 0 && container->getScrollY() < max)) return container;
+        if ((dy < 0 && container->getScrollY() > 0) || (dy > 0 && container->getScrollY() < max))
+            return container;
     }
     return nullptr;
 }
@@ -199,8 +200,8 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     });
     // The application builds its form while the window is being made; its first frame waits for it.
     launched();
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               options_.width, options_.height, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         std::cerr << "Cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
@@ -225,9 +226,10 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         }
         int got = animated ? SDL_WaitEventTimeout(&event, kAnimationFrameMillis) : SDL_WaitEvent(&event);
         if (got == 0) {
-            if (animated) post([] {
-                if (auto* loop = EventLoop::current()) loop->requestRepaint();
-            });
+            if (animated)
+                post([] {
+                    if (auto* loop = EventLoop::current()) loop->requestRepaint();
+                });
             continue;
         }
         handle(event);
@@ -241,7 +243,8 @@ void DesktopPort::Platform::attachSurface() {
     // The EDT paints straight into the window's framebuffer when Cairo can use its pixel layout; the
     // main thread then only hands it to the display. Other layouts get an image of their own, converted.
     if (surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888) {
-        renderer_.setTarget(static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+        renderer_.setTarget(static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
+                            surface->pitch);
         direct_ = true;
     } else {
         renderer_.setTarget(nullptr, 0, 0, 0);
@@ -261,8 +264,8 @@ void DesktopPort::Platform::present() {
             const int w = std::min(renderer_.getWidth(), surface->w);
             const int h = std::min(renderer_.getHeight(), surface->h);
             if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, data, renderer_.getStride(), surface->format->format,
-                              surface->pixels, surface->pitch);
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, data, renderer_.getStride(),
+                              surface->format->format, surface->pixels, surface->pitch);
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         }
         SDL_UpdateWindowSurface(window_);
@@ -416,7 +419,8 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
         }
         case SDL_KEYDOWN: {
             const SDL_Keycode key = event.key.keysym.sym;
-            if (key != SDLK_RETURN && key != SDLK_KP_ENTER && key != SDLK_BACKSPACE && key != SDLK_ESCAPE) break;
+            if (key != SDLK_RETURN && key != SDLK_KP_ENTER && key != SDLK_BACKSPACE && key != SDLK_ESCAPE)
+                break;
             logEvent("input");
             post([key] {
                 auto form = Display::getInstance().getCurrent();

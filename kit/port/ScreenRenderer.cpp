@@ -69,15 +69,19 @@ const std::uint8_t* ScreenRenderer::getData() const {
     return surface_ ? cairo_image_surface_get_data(surface_) : nullptr;
 }
 
-int ScreenRenderer::getStride() const { return surface_ ? cairo_image_surface_get_stride(surface_) : 0; }
+int ScreenRenderer::getStride() const {
+    return surface_ ? cairo_image_surface_get_stride(surface_) : 0;
+}
 
 std::vector<std::uint32_t> ScreenRenderer::copyPixels() const {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width_) * height_);
     const std::uint8_t* data = getData();
     const int stride = getStride();
     for (int y = 0; y < height_; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width_; ++x) pixels[static_cast<std::size_t>(y) * width_ + x] = row[x] | 0xff000000u;
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width_; ++x)
+            pixels[static_cast<std::size_t>(y) * width_ + x] = row[x] | 0xff000000u;
     }
     return pixels;
 }

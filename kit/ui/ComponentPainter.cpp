@@ -66,7 +66,9 @@ int imageHeight(const std::shared_ptr<Image>& image) {
     }
 }
 
-bool isRound(const Border* border) { return border != nullptr && border->getType() == Border::Type::Round; }
+bool isRound(const Border* border) {
+    return border != nullptr && border->getType() == Border::Type::Round;
+}
 
 // The border a component shows in its state: the pressed look while pressed, the focused instance while
 // focused.
@@ -129,9 +131,12 @@ Insets insetsOf(const Style& style) {
 
 int alignedX(const Style& style, int contentX, int contentWidth, int width) {
     switch (style.getAlignment()) {
-        case Style::CENTER: return contentX + (contentWidth - width) / 2;
-        case Style::RIGHT: return contentX + contentWidth - width;
-        default: return contentX;
+        case Style::CENTER:
+            return contentX + (contentWidth - width) / 2;
+        case Style::RIGHT:
+            return contentX + contentWidth - width;
+        default:
+            return contentX;
     }
 }
 
@@ -226,8 +231,8 @@ void paintEtched(Graphics& g, int highlight, int shadow, bool raised, int x, int
     g.drawRect(x + 1, y + 1, width - 1, height - 1);
 }
 
-void paintBevel(Graphics& g, int highlightOuter, int highlightInner, int shadowOuter, int shadowInner, bool raised,
-                int x, int y, int width, int height) {
+void paintBevel(Graphics& g, int highlightOuter, int highlightInner, int shadowOuter, int shadowInner,
+                bool raised, int x, int y, int width, int height) {
     // Raised: light on the top and left edges; lowered: the other way round.
     const int topOuter = raised ? highlightOuter : shadowOuter;
     const int topInner = raised ? highlightInner : shadowInner;
@@ -250,7 +255,8 @@ void paintBevel(Graphics& g, int highlightOuter, int highlightInner, int shadowO
 }
 
 // Side images repeated (tile) or stretched (scale) along their edge.
-void fillEdge(Graphics& g, const std::shared_ptr<Image>& image, int x, int y, int width, int height, bool scale) {
+void fillEdge(Graphics& g, const std::shared_ptr<Image>& image, int x, int y, int width, int height,
+              bool scale) {
     if (!image || width <= 0 || height <= 0) return;
     if (scale) {
         g.drawImage(image, x, y, width, height);
@@ -276,7 +282,8 @@ void paintNineImages(Graphics& g, const Border& border, int x, int y, int width,
     fillEdge(g, img(S::TOP), x + tlW, y, width - tlW - trW, imageHeight(border.getImage(S::TOP)), scale);
     fillEdge(g, img(S::BOTTOM), x + imageWidth(border.getImage(S::BOTTOM_LEFT)),
              y + height - imageHeight(border.getImage(S::BOTTOM)),
-             width - imageWidth(border.getImage(S::BOTTOM_LEFT)) - brW, imageHeight(border.getImage(S::BOTTOM)), scale);
+             width - imageWidth(border.getImage(S::BOTTOM_LEFT)) - brW,
+             imageHeight(border.getImage(S::BOTTOM)), scale);
     fillEdge(g, img(S::LEFT), x, y + tlH, imageWidth(border.getImage(S::LEFT)), height - tlH - blH, scale);
     fillEdge(g, img(S::RIGHT), x + width - imageWidth(border.getImage(S::RIGHT)),
              y + imageHeight(border.getImage(S::TOP_RIGHT)), imageWidth(border.getImage(S::RIGHT)),
@@ -331,7 +338,8 @@ void paintThreeImages(Graphics& g, const Border& border, int x, int y, int width
     }
 }
 
-void paintCapsImages(Graphics& g, const Border& border, int x, int y, int width, int height, bool horizontal) {
+void paintCapsImages(Graphics& g, const Border& border, int x, int y, int width, int height,
+                     bool horizontal) {
     using S = Border::ImageSlot;
     std::shared_ptr<Image> first = atCurrentTime(border.getImage(horizontal ? S::LEFT : S::TOP));
     std::shared_ptr<Image> last = atCurrentTime(border.getImage(horizontal ? S::RIGHT : S::BOTTOM));
@@ -394,7 +402,8 @@ ChooserGeometry layoutChooser(Picker& picker, const Style& list, const Style& it
     return geo;
 }
 
-void paintChooser(Graphics& g, Picker& picker, int screenWidth, int screenHeight, std::optional<int> firstRow) {
+void paintChooser(Graphics& g, Picker& picker, int screenWidth, int screenHeight,
+                  std::optional<int> firstRow) {
     auto& manager = UIManager::getInstance();
     Style list = manager.getComponentStyle("PickerList");
     Style item = manager.getComponentStyle("PickerListItem");
@@ -408,7 +417,8 @@ void paintChooser(Graphics& g, Picker& picker, int screenWidth, int screenHeight
     paintBackgroundShape(g, list, border, geo.x, geo.y, geo.width, geo.height);
     if (list.getBorder()) paintBorder(g, list, *list.getBorder(), geo.x, geo.y, geo.width, geo.height);
     g.save();
-    g.clipRect(geo.x + geo.padding, geo.y + geo.padding, geo.width - 2 * geo.padding, geo.height - 2 * geo.padding);
+    g.clipRect(geo.x + geo.padding, geo.y + geo.padding, geo.width - 2 * geo.padding,
+               geo.height - 2 * geo.padding);
     const auto& strings = picker.getStrings();
     for (int i = 0; i < geo.visibleRows && geo.firstRow + i < geo.rowCount; ++i) {
         const int index = geo.firstRow + i;
@@ -431,7 +441,8 @@ void paintChooser(Graphics& g, Picker& picker, int screenWidth, int screenHeight
     if (geo.rowCount > geo.visibleRows) {
         const int track = geo.height - 2 * geo.padding;
         const int barH = std::max(8, track * geo.visibleRows / geo.rowCount);
-        const int barY = geo.y + geo.padding + (track - barH) * geo.firstRow / std::max(1, geo.rowCount - geo.visibleRows);
+        const int barY =
+            geo.y + geo.padding + (track - barH) * geo.firstRow / std::max(1, geo.rowCount - geo.visibleRows);
         g.setColor(item.getFgColor());
         g.setAlpha(90);
         g.fillRoundRect(geo.x + geo.width - geo.padding - 4, barY, 3, barH, 3, 3);
@@ -468,10 +479,11 @@ int ChooserGeometry::rowAt(int screenX, int screenY) const {
     return row < rowCount ? row : -1;
 }
 
-ChooserGeometry chooserGeometry(Picker& picker, int screenWidth, int screenHeight, std::optional<int> firstRow) {
+ChooserGeometry chooserGeometry(Picker& picker, int screenWidth, int screenHeight,
+                                std::optional<int> firstRow) {
     auto& manager = UIManager::getInstance();
-    return layoutChooser(picker, manager.getComponentStyle("PickerList"), manager.getComponentStyle("PickerListItem"),
-                         screenWidth, screenHeight, firstRow);
+    return layoutChooser(picker, manager.getComponentStyle("PickerList"),
+                         manager.getComponentStyle("PickerListItem"), screenWidth, screenHeight, firstRow);
 }
 
 std::shared_ptr<Picker> findOpenPicker(Form& form) {
@@ -489,12 +501,14 @@ std::shared_ptr<Picker> findOpenPicker(Form& form) {
     return nullptr;
 }
 
-bool paintScreen(Graphics& g, Form& current, int screenWidth, int screenHeight, std::optional<int> chooserFirstRow) {
+bool paintScreen(Graphics& g, Form& current, int screenWidth, int screenHeight,
+                 std::optional<int> chooserFirstRow) {
     animatedDrawn = false;
     g.save();
     g.clipRect(0, 0, screenWidth, screenHeight);
     paintForm(g, current, screenWidth, screenHeight);
-    if (auto picker = findOpenPicker(current)) paintChooser(g, *picker, screenWidth, screenHeight, chooserFirstRow);
+    if (auto picker = findOpenPicker(current))
+        paintChooser(g, *picker, screenWidth, screenHeight, chooserFirstRow);
     g.restore();
     return animatedDrawn;
 }
@@ -571,7 +585,9 @@ void paintBackground(Graphics& g, const Style& style, int x, int y, int width, i
             }
             break;
         case Style::BACKGROUND_IMAGE_ALIGNED_CENTER:
-            if (image) g.drawImage(image, x + (width - imageWidth(image)) / 2, y + (height - imageHeight(image)) / 2);
+            if (image)
+                g.drawImage(image, x + (width - imageWidth(image)) / 2,
+                            y + (height - imageHeight(image)) / 2);
             break;
         case Style::BACKGROUND_GRADIENT_LINEAR_VERTICAL:
         case Style::BACKGROUND_GRADIENT_LINEAR_HORIZONTAL:
@@ -579,8 +595,8 @@ void paintBackground(Graphics& g, const Style& style, int x, int y, int width, i
                                  type == Style::BACKGROUND_GRADIENT_LINEAR_HORIZONTAL);
             break;
         case Style::BACKGROUND_GRADIENT_RADIAL:
-            g.fillRadialGradient(gradient.startColor, gradient.endColor, x, y, width, height, gradient.relativeX,
-                                 gradient.relativeY, gradient.relativeSize);
+            g.fillRadialGradient(gradient.startColor, gradient.endColor, x, y, width, height,
+                                 gradient.relativeX, gradient.relativeY, gradient.relativeSize);
             break;
         default:
             // Colour only; an image without a type is drawn scaled, as older themes expect.
@@ -612,18 +628,20 @@ void paintBorder(Graphics& g, const Style& style, Border& border, int x, int y, 
         case Border::Type::EtchedRaised: {
             const int highlight = theme ? mix(bg, 0xffffff, 0.6) : border.getHighlightColor();
             const int shadow = theme ? mix(bg, 0x000000, 0.35) : border.getShadowColor();
-            paintEtched(g, highlight, shadow, border.getType() == Border::Type::EtchedRaised, x, y, width, height);
+            paintEtched(g, highlight, shadow, border.getType() == Border::Type::EtchedRaised, x, y, width,
+                        height);
             break;
         }
         case Border::Type::BevelLowered:
         case Border::Type::BevelRaised: {
             const bool raised = border.getType() == Border::Type::BevelRaised;
             if (theme) {
-                paintBevel(g, mix(bg, 0xffffff, 0.7), mix(bg, 0xffffff, 0.35), mix(bg, 0, 0.5), mix(bg, 0, 0.25),
-                           raised, x, y, width, height);
+                paintBevel(g, mix(bg, 0xffffff, 0.7), mix(bg, 0xffffff, 0.35), mix(bg, 0, 0.5),
+                           mix(bg, 0, 0.25), raised, x, y, width, height);
             } else {
                 paintBevel(g, border.getHighlightOuterColor(), border.getHighlightInnerColor(),
-                           border.getShadowOuterColor(), border.getShadowInnerColor(), raised, x, y, width, height);
+                           border.getShadowOuterColor(), border.getShadowInnerColor(), raised, x, y, width,
+                           height);
             }
             break;
         }

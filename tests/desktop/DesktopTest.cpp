@@ -97,39 +97,43 @@ std::string output(const std::vector<std::string>& argv, const std::string& disp
     close(fds[1]);
     std::string out;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     return out;
 }
 
-bool exists(const char* path) { return access(path, X_OK) == 0; }
+bool exists(const char* path) {
+    return access(path, X_OK) == 0;
+}
 
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"}) {
-            if (!exists(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+            if (!exists(tool))
+                GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
         }
         startDisplay();
         frameLog_ = dir_.path() / "frames.log";
         std::ofstream(frameLog_).close();
-        app_ = std::make_unique<Child>(
-            std::vector<std::string>{BANDORA_APP_BINARY},
-            std::vector<std::pair<std::string, std::string>>{
-                {"DISPLAY", display_},
-                {"SDL_VIDEODRIVER", "x11"},
-                {"WAYLAND_DISPLAY", ""},
-                {"BANDORA_DENSITY", "30"},
-                {"BANDORA_BUNDLE_DIR", painttest::bundleDir().string()},
-                {"BANDORA_PREFS_DIR", (dir_.path() / "prefs").string()},
-                {"BANDORA_FRAME_LOG", frameLog_.string()},
-                {"BANDORA_ANALYTICS_URL", ""},
-                {"BANDORA_REGISTRATION_URL", ""}});
+        app_ = std::make_unique<Child>(std::vector<std::string>{BANDORA_APP_BINARY},
+                                       std::vector<std::pair<std::string, std::string>>{
+                                           {"DISPLAY", display_},
+                                           {"SDL_VIDEODRIVER", "x11"},
+                                           {"WAYLAND_DISPLAY", ""},
+                                           {"BANDORA_DENSITY", "30"},
+                                           {"BANDORA_BUNDLE_DIR", painttest::bundleDir().string()},
+                                           {"BANDORA_PREFS_DIR", (dir_.path() / "prefs").string()},
+                                           {"BANDORA_FRAME_LOG", frameLog_.string()},
+                                           {"BANDORA_ANALYTICS_URL", ""},
+                                           {"BANDORA_REGISTRATION_URL", ""}});
         std::filesystem::create_directories(dir_.path() / "prefs");
         for (int i = 0; i < 200 && window_.empty(); ++i) {
             std::this_thread::sleep_for(50ms);
-            std::istringstream ids(output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
+            std::istringstream ids(
+                output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
             ids >> window_;
             ASSERT_TRUE(app_->running()) << "the application ended early";
         }
@@ -147,9 +151,10 @@ protected:
     void startDisplay() {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        xvfb_ = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
-                                                                 "-screen", "0", "1024x800x24", "-nolisten", "tcp"},
-                                        std::vector<std::pair<std::string, std::string>>{}, fds[1]);
+        xvfb_ = std::make_unique<Child>(
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1024x800x24", "-nolisten", "tcp"},
+            std::vector<std::pair<std::string, std::string>>{}, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
@@ -169,7 +174,8 @@ protected:
     // Waits for a frame after the given count, then for the window to stay unchanged for a moment.
     void waitForFrames(int before) {
         auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (frameCount() <= before && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+        while (frameCount() <= before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
         int last = frameCount();
         for (int quiet = 0; quiet < 8 && std::chrono::steady_clock::now() < deadline;) {
             std::this_thread::sleep_for(50ms);
@@ -181,7 +187,8 @@ protected:
 
     void clickAt(int x, int y) {
         int before = frameCount();
-        output({"/usr/bin/xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"},
+        output({"/usr/bin/xdotool", "mousemove", "--window", window_, std::to_string(x), std::to_string(y),
+                "click", "1"},
                display_);
         waitForFrames(before);
     }
@@ -195,7 +202,8 @@ protected:
 
     std::pair<int, int> centre(const std::shared_ptr<kit::Component>& c) {
         return twin_->port().callOnEdt([&] {
-            return std::pair<int, int>(c->getAbsoluteX() + c->getWidth() / 2, c->getAbsoluteY() + c->getHeight() / 2);
+            return std::pair<int, int>(c->getAbsoluteX() + c->getWidth() / 2,
+                                       c->getAbsoluteY() + c->getHeight() / 2);
         });
     }
 
@@ -215,8 +223,9 @@ protected:
             int row = static_cast<int>(std::find(strings.begin(), strings.end(), entry) - strings.begin());
             EXPECT_GE(row, geo.firstRow);
             EXPECT_LT(row, geo.firstRow + geo.visibleRows);
-            return std::pair<int, int>(geo.x + geo.width / 2, geo.y + geo.padding + (row - geo.firstRow) * geo.rowHeight +
-                                                                   geo.rowHeight / 2);
+            return std::pair<int, int>(
+                geo.x + geo.width / 2,
+                geo.y + geo.padding + (row - geo.firstRow) * geo.rowHeight + geo.rowHeight / 2);
         });
         clickAt(x, y);
         twin_->port().choosePickerEntry(entry);
@@ -238,8 +247,8 @@ protected:
             const auto want = std::filesystem::temp_directory_path() / "bandora-desktop-headless.png";
             painttest::writePng(keep, window, width, height);
             painttest::writePng(want, expected, width, height);
-            ADD_FAILURE() << state << ": " << fraction * 100 << " % of pixels differ (window " << keep << ", headless "
-                          << want << ")";
+            ADD_FAILURE() << state << ": " << fraction * 100 << " % of pixels differ (window " << keep
+                          << ", headless " << want << ")";
         }
     }
 
@@ -262,7 +271,8 @@ TEST_F(DesktopTest, ChannelLookupAndFrequencySearchLookAsHeadless) {
     pick(main.getChannelPicker(), "3");
     compare("channel 3 of PMR");
 
-    auto tabButton = twin_->port().callOnEdt([&] { return main.getTabs()->getTabsContainer()->getComponentAt(1); });
+    auto tabButton =
+        twin_->port().callOnEdt([&] { return main.getTabs()->getTabsContainer()->getComponentAt(1); });
     click(tabButton);
     twin_->selectTab(1);
     compare("frequency page");

@@ -16,7 +16,9 @@
 
 namespace painttest {
 
-std::filesystem::path bundleDir() { return BANDORA_TEST_BUNDLE_DIR; }
+std::filesystem::path bundleDir() {
+    return BANDORA_TEST_BUNDLE_DIR;
+}
 
 AppOnScreen::AppOnScreen(int width, int height) {
     ::setenv("BANDORA_PREFS_DIR", preferences_.path().c_str(), 1);
@@ -37,7 +39,8 @@ AppOnScreen::AppOnScreen(int width, int height) {
 AppOnScreen::~AppOnScreen() = default;
 
 bandora::Bandora& AppOnScreen::main() {
-    auto stub = std::dynamic_pointer_cast<bandorafree::BandoraStub>(kit::Display::getInstance().getLifecycle());
+    auto stub =
+        std::dynamic_pointer_cast<bandorafree::BandoraStub>(kit::Display::getInstance().getLifecycle());
     if (!stub || !stub->getApp() || !stub->getApp()->getMainForm()) throw std::logic_error("no main form");
     return *stub->getApp()->getMainForm();
 }
@@ -59,7 +62,9 @@ void AppOnScreen::selectTab(int index) {
     port_->advanceClock(kit::Tabs::SLIDE_MILLIS + 50);
 }
 
-std::vector<std::uint32_t> AppOnScreen::render() { return kit::renderScreen(*port_); }
+std::vector<std::uint32_t> AppOnScreen::render() {
+    return kit::renderScreen(*port_);
+}
 
 const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all{
@@ -112,14 +117,17 @@ std::vector<std::uint32_t> readPng(const std::filesystem::path& path, int& width
     const unsigned char* data = cairo_image_surface_get_data(surface);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = row[x] | 0xff000000u;
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] = row[x] | 0xff000000u;
     }
     cairo_surface_destroy(surface);
     return pixels;
 }
 
-void writePng(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
+void writePng(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int width,
+              int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);

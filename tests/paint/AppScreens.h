@@ -52,6 +52,7 @@ double differingFraction(const std::vector<std::uint32_t>& a, const std::vector<
 
 /// PNG files as 0xAARRGGBB pixels (width and height set); throws std::runtime_error when unreadable.
 std::vector<std::uint32_t> readPng(const std::filesystem::path& path, int& width, int& height);
-void writePng(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int width, int height);
+void writePng(const std::filesystem::path& path, const std::vector<std::uint32_t>& pixels, int width,
+              int height);
 
 }  // namespace painttest

@@ -27,9 +27,11 @@ TEST_P(GoldenTest, ScreenMatchesTheReviewedImage) {
     ASSERT_EQ(height, scenario.height);
     const double fraction = differingFraction(pixels, expected);
     if (fraction > 0.01) {
-        const auto actual = std::filesystem::temp_directory_path() / ("bandora-" + scenario.name + "-actual.png");
+        const auto actual =
+            std::filesystem::temp_directory_path() / ("bandora-" + scenario.name + "-actual.png");
         writePng(actual, pixels, scenario.width, scenario.height);
-        ADD_FAILURE() << scenario.name << ": " << fraction * 100 << " % of pixels differ; rendering left in " << actual;
+        ADD_FAILURE() << scenario.name << ": " << fraction * 100 << " % of pixels differ; rendering left in "
+                      << actual;
     }
 }
 

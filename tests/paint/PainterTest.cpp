@@ -35,7 +35,8 @@ namespace {
 class Canvas {
 public:
     Canvas(int width, int height)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), cr_(cairo_create(surface_)) {
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+          cr_(cairo_create(surface_)) {
         g_ = std::make_unique<CairoGraphics>(cr_, cache_);
         g_->setColor(0xffffff);
         g_->fillRect(0, 0, width, height);
@@ -60,7 +61,9 @@ private:
     std::unique_ptr<CairoGraphics> g_;
 };
 
-int channelOf(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xff); }
+int channelOf(std::uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xff);
+}
 
 bool near(std::uint32_t a, std::uint32_t b, int tolerance = 3) {
     for (int shift : {0, 8, 16}) {
@@ -72,7 +75,8 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance = 3) {
 std::shared_ptr<Image> twoColourImage(int width, int height, std::uint32_t left, std::uint32_t right) {
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) argb[static_cast<std::size_t>(y) * width + x] = x < width / 2 ? left : right;
+        for (int x = 0; x < width; ++x)
+            argb[static_cast<std::size_t>(y) * width + x] = x < width / 2 ? left : right;
     }
     return Image::createImage(width, height, std::move(argb));
 }
@@ -98,16 +102,20 @@ TEST(PainterTest, BackgroundImagesScaleTileAndCentre) {
     };
     // A 40-pixel band: scaled, the left half is red; tiled, the pattern repeats every 4 pixels; centred,
     // the image sits in the middle and the rest keeps the colour.
-    for (const Case& c : {Case{Style::BACKGROUND_IMAGE_SCALED, 15, 0xff0000}, Case{Style::BACKGROUND_IMAGE_SCALED, 25, 0x0000ff},
-                          Case{Style::BACKGROUND_IMAGE_TILE_BOTH, 9, 0xff0000}, Case{Style::BACKGROUND_IMAGE_TILE_BOTH, 11, 0x0000ff},
-                          Case{Style::BACKGROUND_IMAGE_ALIGNED_CENTER, 19, 0xff0000}, Case{Style::BACKGROUND_IMAGE_ALIGNED_CENTER, 5, 0x00ff00}}) {
+    for (const Case& c : {Case{Style::BACKGROUND_IMAGE_SCALED, 15, 0xff0000},
+                          Case{Style::BACKGROUND_IMAGE_SCALED, 25, 0x0000ff},
+                          Case{Style::BACKGROUND_IMAGE_TILE_BOTH, 9, 0xff0000},
+                          Case{Style::BACKGROUND_IMAGE_TILE_BOTH, 11, 0x0000ff},
+                          Case{Style::BACKGROUND_IMAGE_ALIGNED_CENTER, 19, 0xff0000},
+                          Case{Style::BACKGROUND_IMAGE_ALIGNED_CENTER, 5, 0x00ff00}}) {
         Canvas canvas(40, 40);
         Style style;
         style.setBgColor(0x00ff00);
         style.setBackgroundType(c.type);
         style.setBgImage(image);
         painter::paintBackground(canvas.g(), style, 0, 0, 40, 40);
-        EXPECT_TRUE(near(canvas.at(c.x, 20), c.expected, 40)) << int(c.type) << " at " << c.x << ": " << std::hex << canvas.at(c.x, 20);
+        EXPECT_TRUE(near(canvas.at(c.x, 20), c.expected, 40))
+            << int(c.type) << " at " << c.x << ": " << std::hex << canvas.at(c.x, 20);
     }
 }
 
@@ -150,23 +158,30 @@ TEST(PainterTest, LineEtchedAndBevelBordersUseTheirColours) {
     EXPECT_TRUE(near(canvas.at(1, 15), 0x00ff00));
     EXPECT_EQ(canvas.at(3, 15), 0xffffffu);
     Canvas bevel(30, 30);
-    painter::paintBorder(bevel.g(), style, *Border::createBevelRaised(0xffff0000, 0xffff8080, 0xff0000ff, 0xff8080ff), 0, 0, 30, 30);
+    painter::paintBorder(bevel.g(), style,
+                         *Border::createBevelRaised(0xffff0000, 0xffff8080, 0xff0000ff, 0xff8080ff), 0, 0, 30,
+                         30);
     EXPECT_TRUE(near(bevel.at(10, 0), 0xff0000));
     EXPECT_TRUE(near(bevel.at(10, 29), 0x0000ff));
     Canvas lowered(30, 30);
-    painter::paintBorder(lowered.g(), style, *Border::createBevelLowered(0xffff0000, 0xffff8080, 0xff0000ff, 0xff8080ff), 0, 0, 30, 30);
+    painter::paintBorder(lowered.g(), style,
+                         *Border::createBevelLowered(0xffff0000, 0xffff8080, 0xff0000ff, 0xff8080ff), 0, 0,
+                         30, 30);
     EXPECT_TRUE(near(lowered.at(10, 0), 0x0000ff));
     Canvas etched(30, 30);
-    painter::paintBorder(etched.g(), style, *Border::createEtchedLowered(0xffffffff, 0xff000000), 0, 0, 30, 30);
+    painter::paintBorder(etched.g(), style, *Border::createEtchedLowered(0xffffffff, 0xff000000), 0, 0, 30,
+                         30);
     EXPECT_TRUE(near(etched.at(10, 0), 0x000000));
     EXPECT_TRUE(near(etched.at(10, 1), 0xffffff));
 }
 
 TEST(PainterTest, NineImageBorderPlacesCornersAndTilesSides) {
-    auto solid = [](std::uint32_t argb) { return Image::createImage(4, 4, std::vector<std::uint32_t>(16, argb)); };
-    auto border = Border::createImageBorder(solid(0xffff0000), solid(0xffff0000), solid(0xff00ff00), solid(0xff00ff00),
-                                            solid(0xff0000ff), solid(0xff0000ff), solid(0xff0000ff), solid(0xff0000ff),
-                                            solid(0xff000000));
+    auto solid = [](std::uint32_t argb) {
+        return Image::createImage(4, 4, std::vector<std::uint32_t>(16, argb));
+    };
+    auto border = Border::createImageBorder(solid(0xffff0000), solid(0xffff0000), solid(0xff00ff00),
+                                            solid(0xff00ff00), solid(0xff0000ff), solid(0xff0000ff),
+                                            solid(0xff0000ff), solid(0xff0000ff), solid(0xff000000));
     Canvas canvas(40, 30);
     painter::paintBorder(canvas.g(), Style(), *border, 0, 0, 40, 30);
     EXPECT_TRUE(near(canvas.at(1, 1), 0x0000ff));
@@ -175,7 +190,8 @@ TEST(PainterTest, NineImageBorderPlacesCornersAndTilesSides) {
     EXPECT_TRUE(near(canvas.at(1, 15), 0x00ff00));
     EXPECT_TRUE(near(canvas.at(20, 15), 0x000000));
     // Horizontal: caps at the ends, the centre between them.
-    auto horizontal = Border::createHorizonalImageBorder(solid(0xffff0000), solid(0xff0000ff), solid(0xff00ff00));
+    auto horizontal =
+        Border::createHorizonalImageBorder(solid(0xffff0000), solid(0xff0000ff), solid(0xff00ff00));
     Canvas caps(40, 10);
     painter::paintBorder(caps.g(), Style(), *horizontal, 0, 0, 40, 10);
     EXPECT_TRUE(near(caps.at(1, 5), 0xff0000));
@@ -218,7 +234,8 @@ SampleScreen buildSample() {
     row->addComponent(std::make_shared<Label>("or"));
     row->addComponent(s.field);
     page->addComponent(row);
-    page->addComponent(std::make_shared<SpanLabel>("A remark that is long enough to wrap over more than one line here."));
+    page->addComponent(
+        std::make_shared<SpanLabel>("A remark that is long enough to wrap over more than one line here."));
     tabs->addTab("Channel", page);
     tabs->addTab("Frequency", std::make_shared<Container>());
     s.form->addComponent(BorderLayout::CENTER, tabs);
@@ -227,7 +244,8 @@ SampleScreen buildSample() {
 }
 
 void maybeWrite(HeadlessPort& port, const char* name) {
-    if (const char* dir = std::getenv("BANDORA_PAINT_OUT")) renderScreenToPng(port, std::string(dir) + "/" + name);
+    if (const char* dir = std::getenv("BANDORA_PAINT_OUT"))
+        renderScreenToPng(port, std::string(dir) + "/" + name);
 }
 
 }  // namespace
@@ -273,7 +291,8 @@ TEST(PainterTest, BitmapFontsDrawTheirGlyphsFromTheStrip) {
     // Two glyphs side by side: "A" red, "B" blue, each 3 pixels wide.
     std::vector<std::uint32_t> strip(6 * 4);
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 6; ++x) strip[static_cast<std::size_t>(y) * 6 + x] = x < 3 ? 0xffff0000 : 0xff0000ff;
+        for (int x = 0; x < 6; ++x)
+            strip[static_cast<std::size_t>(y) * 6 + x] = x < 3 ? 0xffff0000 : 0xff0000ff;
     }
     auto font = Font::createBitmapFont("paint-test", Image::createImage(6, 4, strip), {0, 3}, {3, 3}, "AB");
     Canvas canvas(20, 10);

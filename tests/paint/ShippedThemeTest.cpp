@@ -34,18 +34,38 @@ TEST(ShippedThemeTest, DefinesEveryLookTheApplicationNames) {
     ASSERT_EQ(resources->getThemeResourceNames(), std::vector<std::string>{"Theme"});
     auto theme = resources->getTheme("Theme");
     ASSERT_NE(theme, nullptr);
-    for (const char* uiid :
-         {"TypeContainer", "ChannelContainer", "SubchannelContainer", "FrequencyContainer", "CommentContainer",
-          "SmallLabel", "TextField", "TabsContainerLeft", "TabLeft", "RadioContainer", "Label", "ChannelLabel",
-          "ContainerText", "ExactFrequencyLabel", "NotExactFrequencyLabel", "Form", "Title", "Tabs", "Tab", "Button",
-          "Picker", "Dialog", "PickerList", "PickerListItem"}) {
+    for (const char* uiid : {"TypeContainer",
+                             "ChannelContainer",
+                             "SubchannelContainer",
+                             "FrequencyContainer",
+                             "CommentContainer",
+                             "SmallLabel",
+                             "TextField",
+                             "TabsContainerLeft",
+                             "TabLeft",
+                             "RadioContainer",
+                             "Label",
+                             "ChannelLabel",
+                             "ContainerText",
+                             "ExactFrequencyLabel",
+                             "NotExactFrequencyLabel",
+                             "Form",
+                             "Title",
+                             "Tabs",
+                             "Tab",
+                             "Button",
+                             "Picker",
+                             "Dialog",
+                             "PickerList",
+                             "PickerListItem"}) {
         bool found = false;
         const std::string prefix = std::string(uiid) + ".";
         for (const auto& key : theme->keys()) found = found || key.rfind(prefix, 0) == 0;
         EXPECT_TRUE(found) << uiid;
     }
     // Exact hits stand out from the others.
-    EXPECT_NE(*theme->getText("ExactFrequencyLabel.fgColor"), *theme->getText("NotExactFrequencyLabel.fgColor"));
+    EXPECT_NE(*theme->getText("ExactFrequencyLabel.fgColor"),
+              *theme->getText("NotExactFrequencyLabel.fgColor"));
     ASSERT_NE(theme->getBorder("TypeContainer.border"), nullptr);
     EXPECT_EQ(theme->getBorder("TypeContainer.border")->getType(), kit::Border::Type::Round);
 }
@@ -57,8 +77,9 @@ TEST(ShippedThemeTest, PicturesComeAtTheDensityOfTheScreen) {
         int bannerWidth;
     };
     std::unique_ptr<kit::HeadlessPort> port;
-    for (const Case& c : {Case{kit::Display::DENSITY_MEDIUM, 18, 320}, Case{kit::Display::DENSITY_HIGH, 27, 480},
-                          Case{kit::Display::DENSITY_VERY_HIGH, 36, 640}, Case{kit::Display::DENSITY_HD, 36, 640}}) {
+    for (const Case& c :
+         {Case{kit::Display::DENSITY_MEDIUM, 18, 320}, Case{kit::Display::DENSITY_HIGH, 27, 480},
+          Case{kit::Display::DENSITY_VERY_HIGH, 36, 640}, Case{kit::Display::DENSITY_HD, 36, 640}}) {
         auto resources = openShipped(port, c.density);
         auto icon = resources->getImage("pickericon.png");
         auto banner = resources->getImage("kelvaro.jpg");
@@ -84,8 +105,9 @@ TEST(ShippedThemeTest, CompilerRefusesWhatTheReaderCannotTake) {
         const auto source = dir.path() / "theme.txt";
         std::ofstream(source) << "header 1 5\ntheme Theme\n" << c.line << "\n";
         const auto log = dir.path() / "log.txt";
-        const std::string command = std::string(BANDORA_THEMEC) + " " + source.string() + " " + dir.path().string() +
-                                    " " + (dir.path() / "out.res").string() + " 2> " + log.string();
+        const std::string command = std::string(BANDORA_THEMEC) + " " + source.string() + " " +
+                                    dir.path().string() + " " + (dir.path() / "out.res").string() + " 2> " +
+                                    log.string();
         EXPECT_NE(std::system(command.c_str()), 0) << c.line;
         std::ifstream in(log);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
