@@ -81,52 +81,65 @@ void writeIdList(ByteWriter& out, const std::vector<std::string>& ids) {
 
 }  // namespace
 
-void ResourceWriter::beginEntry(int type, const std::string& id) {
+ByteWriter ResourceWriter::beginEntry(int type, const std::string& id) const {
     if (entries_ == 0x7FFF) throw std::invalid_argument("Too many entries for the resource format");
+    ByteWriter entry;
+    entry.writeByte(type);
+    entry.writeUTF(id);
+    return entry;
+}
+
+// Entries are built apart and appended whole, so a refused record leaves the file as it was.
+void ResourceWriter::commit(const ByteWriter& entry) {
+    body_.writeBytes(entry.bytes());
     ++entries_;
-    body_.writeByte(type);
-    body_.writeUTF(id);
 }
 
 ResourceWriter& ResourceWriter::header(int major, int minor, const std::vector<std::string>& metaData,
                                        const std::string& id) {
-    beginEntry(ENTRY_HEADER, id);
-    body_.writeShort(6 + 2 * static_cast<int>(metaData.size()));
-    body_.writeShort(major);
-    body_.writeShort(minor);
-    body_.writeShort(static_cast<int>(metaData.size()));
-    for (const auto& m : metaData) body_.writeUTF(m);
+    ByteWriter e = beginEntry(ENTRY_HEADER, id);
+    e.writeShort(6 + 2 * static_cast<int>(metaData.size()));
+    e.writeShort(major);
+    e.writeShort(minor);
+    e.writeShort(static_cast<int>(metaData.size()));
+    for (const auto& m : metaData) e.writeUTF(m);
     major_ = major;
     minor_ = minor;
+    commit(e);
     return *this;
 }
 
 ResourceWriter& ResourceWriter::password(const std::string& id) {
-    beginEntry(ENTRY_PASSWORD, id);
+    ByteWriter e = beginEntry(ENTRY_PASSWORD, id);
+    commit(e);
     return *this;
 }
 
 ResourceWriter& ResourceWriter::image(const std::string& id, const ImageRecord& record, int entryType) {
-    beginEntry(entryType, id);
-    writeImageRecord(body_, record, major_, minor_);
+    ByteWriter e = beginEntry(entryType, id);
+    writeImageRecord(e, record, major_, minor_);
+    commit(e);
     return *this;
 }
 
 ResourceWriter& ResourceWriter::indexedImage(const std::string& id, const IndexedImageRecord& record) {
-    beginEntry(ENTRY_LEGACY_INDEXED_IMAGE, id);
-    writeIndexedImage(body_, record);
+    ByteWriter e = beginEntry(ENTRY_LEGACY_INDEXED_IMAGE, id);
+    writeIndexedImage(e, record);
+    commit(e);
     return *this;
 }
 
 ResourceWriter& ResourceWriter::font(const std::string& id, const FontRecord& record, int entryType) {
-    beginEntry(entryType, id);
-    writeFontRecord(body_, record, major_, minor_, entryType == ENTRY_LEGACY_INDEXED_FONT);
+    ByteWriter e = beginEntry(entryType, id);
+    writeFontRecord(e, record, major_, minor_, entryType == ENTRY_LEGACY_INDEXED_FONT);
+    commit(e);
     return *this;
 }
 
 ResourceWriter& ResourceWriter::data(const std::string& id, const Bytes& bytes, int entryType) {
-    beginEntry(entryType, id);
-    writeBlock(body_, bytes);
+    ByteWriter e = beginEntry(entryType, id);
+    writeBlock(e, bytes);
+    commit(e);
     return *this;
 }
 
@@ -134,27 +147,30 @@ ResourceWriter& ResourceWriter::l10n(const std::string& id, const L10NRecord& re
     if (record.keys.size() > 0x7FFF || record.languages.size() > 0x7FFF) {
         throw std::invalid_argument("Too many localisation keys or languages");
     }
-    beginEntry(ENTRY_L10N, id);
-    body_.writeShort(static_cast<int>(record.keys.size()));
-    body_.writeShort(static_cast<int>(record.languages.size()));
-    for (const auto& k : record.keys) body_.writeUTF(k);
+    ByteWriter e = beginEntry(ENTRY_L10N, id);
+    e.writeShort(static_cast<int>(record.keys.size()));
+    e.writeShort(static_cast<int>(record.languages.size()));
+    for (const auto& k : record.keys) e.writeUTF(k);
     for (const auto& [language, values] : record.languages) {
         if (values.size() != record.keys.size()) throw std::invalid_argument("Every language needs a value per key");
-        body_.writeUTF(language);
-        for (const auto& v : values) body_.writeUTF(v);
+        e.writeUTF(language);
+        for (const auto& v : values) e.writeUTF(v);
     }
+    commit(e);
     return *this;
 }
 
 ResourceWriter& ResourceWriter::theme(const std::string& id, const ThemeRecord& record, int entryType) {
-    beginEntry(entryType, id);
-    writeThemeRecord(body_, record, major_, minor_, entryType != ENTRY_LEGACY_THEME);
+    ByteWriter e = beginEntry(entryType, id);
+    writeThemeRecord(e, record, major_, minor_, entryType != ENTRY_LEGACY_THEME);
+    commit(e);
     return *this;
 }
 
 ResourceWriter& ResourceWriter::raw(int entryType, const std::string& id, const Bytes& body) {
-    beginEntry(entryType, id);
-    body_.writeBytes(body);
+    ByteWriter e = beginEntry(entryType, id);
+    e.writeBytes(body);
+    commit(e);
     return *this;
 }
 

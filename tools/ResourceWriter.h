@@ -65,7 +65,8 @@ public:
     static void writeBorderRecord(ByteWriter& out, const BorderRecord& record, bool versioned, bool newer);
 
 private:
-    void beginEntry(int type, const std::string& id);
+    ByteWriter beginEntry(int type, const std::string& id) const;
+    void commit(const ByteWriter& entry);
     bool versioned() const { return major_ != 0 || minor_ != 0; }
 
     ByteWriter body_;
