@@ -26,9 +26,15 @@ inline void installPort() {
     (void)installed;
 }
 
+// Pixels are made only for images up to this many pixels. A stored size (a timeline's canvas) may reach
+// the kit's pixel limit, and filling that many pixels takes seconds under the sanitizers: a cost of the
+// kit, not of the reader, that would only slow the search down.
+constexpr long long MAX_PIXELS_MADE = 1 << 20;
+
 inline void exerciseImage(const std::shared_ptr<kit::Image>& image) {
     if (!image) return;
     try {
+        if (static_cast<long long>(image->getWidth()) * image->getHeight() > MAX_PIXELS_MADE) return;
         if (auto timeline = std::dynamic_pointer_cast<kit::Timeline>(image)) {
             for (int t : {0, timeline->getDuration() / 2, timeline->getDuration()}) {
                 timeline->getStateAt(t);
@@ -37,8 +43,6 @@ inline void exerciseImage(const std::shared_ptr<kit::Image>& image) {
             }
             return;
         }
-        image->getWidth();
-        image->getHeight();
         image->getRGB();
     } catch (const std::exception&) {
         // Undecodable pixels are reported by the kit; the reader's job ends with the bytes.
