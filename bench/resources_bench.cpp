@@ -36,19 +36,22 @@ void writeSyntheticFile(const std::filesystem::path& path) {
     auto imageBytes = [&](std::size_t size) {
         std::vector<std::uint8_t> bytes(png.begin(), png.end());
         bytes.resize(std::max(size, png.size()));
-        for (std::size_t i = png.size(); i < bytes.size(); i += 4) bytes[i] = static_cast<std::uint8_t>(random());
+        for (std::size_t i = png.size(); i < bytes.size(); i += 4)
+            bytes[i] = static_cast<std::uint8_t>(random());
         return bytes;
     };
     while (written < TARGET_SIZE - 512 * 1024) {
         std::string id = "image" + std::to_string(count++) + ".png";
         if (count % 10 == 0) {
             restool::MultiImageRecord multi;
-            for (int density : {30, 50, 60}) multi.variants.push_back({density, imageBytes(8 * 1024 + random() % 16384)});
+            for (int density : {30, 50, 60})
+                multi.variants.push_back({density, imageBytes(8 * 1024 + random() % 16384)});
             for (const auto& v : multi.variants) written += v.data.size();
             w.image(id, multi);
         } else {
             std::size_t size = count % 100 == 0 ? 1024 * 1024 : 4 * 1024 + random() % (56 * 1024);
-            restool::EncodedImageRecord r{imageBytes(size), 0xF1, restool::EncodedImageRecord::Size{16, 16, true}};
+            restool::EncodedImageRecord r{imageBytes(size), 0xF1,
+                                          restool::EncodedImageRecord::Size{16, 16, true}};
             written += size;
             w.image(id, r);
         }
@@ -82,7 +85,8 @@ struct BenchFile {
         kit::Display::getInstance().setPort(std::make_shared<kit::TestPort>());
         const char* given = std::getenv("BANDORA_RESOURCES_BENCH_FILE");
         path = given ? std::filesystem::path(given)
-                     : std::filesystem::temp_directory_path() / ("bandora-resources-bench-" + std::to_string(getpid()) + ".res");
+                     : std::filesystem::temp_directory_path() /
+                           ("bandora-resources-bench-" + std::to_string(getpid()) + ".res");
         temporary = given == nullptr;
         if (!std::filesystem::exists(path)) writeSyntheticFile(path);
         size = std::filesystem::file_size(path);
@@ -133,7 +137,8 @@ void BM_ReadResourceFilePeakMemory(benchmark::State& state) {
             benchmark::DoNotOptimize(resources.getImage("image1.png"));
         }
         long peak = statusKilobytes("VmHWM:");
-        state.counters["peak_over_file"] = static_cast<double>(peak - before) * 1024 / static_cast<double>(file.size);
+        state.counters["peak_over_file"] =
+            static_cast<double>(peak - before) * 1024 / static_cast<double>(file.size);
     }
 }
 BENCHMARK(BM_ReadResourceFilePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -71,7 +71,8 @@ inline void exercise(kit::Resources& resources) {
             if (!theme) continue;
             for (const auto& [key, value] : *theme) {
                 if (const auto* font = std::get_if<std::shared_ptr<kit::Font>>(&value)) exerciseFont(*font);
-                if (const auto* image = std::get_if<std::shared_ptr<kit::Image>>(&value)) exerciseImage(*image);
+                if (const auto* image = std::get_if<std::shared_ptr<kit::Image>>(&value))
+                    exerciseImage(*image);
             }
         } catch (const std::exception&) {
         }

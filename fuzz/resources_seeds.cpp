@@ -34,18 +34,29 @@ int main(int argc, char** argv) {
         .font("font", restool::FontProperty{std::nullopt, 64, 6, 16, std::nullopt})
         .border("border", {restool::ImageListBorder{{"i", "i", "i", "i", "i", "i", "i", "i"}}, {}, {}});
     save(dir, "seed-minor1-theme",
-         ResourceWriter().header(1, 1).image("i", restest::encodedPng(2, 2, false)).theme("t", gradients).bytes());
+         ResourceWriter()
+             .header(1, 1)
+             .image("i", restest::encodedPng(2, 2, false))
+             .theme("t", gradients)
+             .bytes());
 
     restool::MultiImageRecord variants;
-    variants.variants = {{50, restest::makePng(1, 1)}, {30, restest::makePng(2, 2)}, {30, restest::makePng(3, 3)}};
+    variants.variants = {
+        {50, restest::makePng(1, 1)}, {30, restest::makePng(2, 2)}, {30, restest::makePng(3, 3)}};
     save(dir, "seed-minor3-images",
-         ResourceWriter().header(2, 3).image("a", restest::encodedPng(3, 2, false)).image("m", variants).bytes());
+         ResourceWriter()
+             .header(2, 3)
+             .image("a", restest::encodedPng(3, 2, false))
+             .image("m", variants)
+             .bytes());
 
     restool::ThemeRecord ttf;
     ttf.font("Title.font", restool::FontProperty{std::nullopt, 0, 1, 0,
-                                                 restool::FontProperty::TrueType{"DejaVuSans.ttf", "DejaVu Sans", 3, 2.55f}})
-        .font("Body.font", restool::FontProperty{std::nullopt, 0, 0, 0,
-                                                 restool::FontProperty::TrueType{"DejaVuSans.ttf", "DejaVu Sans", 0, 0}});
+                                                 restool::FontProperty::TrueType{"DejaVuSans.ttf",
+                                                                                 "DejaVu Sans", 3, 2.55f}})
+        .font("Body.font",
+              restool::FontProperty{std::nullopt, 0, 0, 0,
+                                    restool::FontProperty::TrueType{"DejaVuSans.ttf", "DejaVu Sans", 0, 0}});
     save(dir, "seed-truetype", ResourceWriter().header(1, 7).theme("t", ttf).bytes());
 
     save(dir, "seed-l10n-data",

@@ -18,7 +18,9 @@ public:
     }
 
 protected:
-    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+        return pos_type(-1);
+    }
     pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
 };
 

@@ -37,7 +37,9 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-[[noreturn]] void malformedText() { throw IOException("Malformed modified UTF-8 text"); }
+[[noreturn]] void malformedText() {
+    throw IOException("Malformed modified UTF-8 text");
+}
 
 // Decoding follows the format's grouping rules: 0xxxxxxx, 110xxxxx 10xxxxxx, 1110xxxx 10xxxxxx 10xxxxxx.
 std::string decodeModifiedUtf8(const std::uint8_t* p, std::size_t n) {
@@ -47,19 +49,27 @@ std::string decodeModifiedUtf8(const std::uint8_t* p, std::size_t n) {
     while (i < n) {
         std::uint8_t c = p[i];
         switch (c >> 4) {
-            case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
                 units.push_back(c);
                 i += 1;
                 break;
-            case 12: case 13:
+            case 12:
+            case 13:
                 if (i + 2 > n || (p[i + 1] & 0xC0) != 0x80) malformedText();
                 units.push_back(static_cast<std::uint16_t>(((c & 0x1F) << 6) | (p[i + 1] & 0x3F)));
                 i += 2;
                 break;
             case 14:
                 if (i + 3 > n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) malformedText();
-                units.push_back(
-                    static_cast<std::uint16_t>(((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F)));
+                units.push_back(static_cast<std::uint16_t>(((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) |
+                                                           (p[i + 2] & 0x3F)));
                 i += 3;
                 break;
             default:
@@ -70,7 +80,8 @@ std::string decodeModifiedUtf8(const std::uint8_t* p, std::size_t n) {
     out.reserve(n);
     for (std::size_t k = 0; k < units.size(); ++k) {
         std::uint32_t u = units[k];
-        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units.size() && units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units.size() && units[k + 1] >= 0xDC00 &&
+            units[k + 1] <= 0xDFFF) {
             appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[k + 1] - 0xDC00));
             ++k;
         } else {
@@ -100,7 +111,9 @@ std::optional<std::uint64_t> ResourceInput::remaining() const {
     return *streamLeft_ + (end_ - pos_);
 }
 
-void ResourceInput::endOfData() { throw IOException("Unexpected end of resource data"); }
+void ResourceInput::endOfData() {
+    throw IOException("Unexpected end of resource data");
+}
 
 void ResourceInput::fill() {
     if (pos_ > 0) {
@@ -159,9 +172,13 @@ std::uint8_t ResourceInput::readUnsignedByte() {
     return buffer_[pos_++];
 }
 
-std::int8_t ResourceInput::readByte() { return static_cast<std::int8_t>(readUnsignedByte()); }
+std::int8_t ResourceInput::readByte() {
+    return static_cast<std::int8_t>(readUnsignedByte());
+}
 
-bool ResourceInput::readBoolean() { return readUnsignedByte() != 0; }
+bool ResourceInput::readBoolean() {
+    return readUnsignedByte() != 0;
+}
 
 std::uint16_t ResourceInput::readUnsignedShort() {
     need(2);
@@ -170,7 +187,9 @@ std::uint16_t ResourceInput::readUnsignedShort() {
     return v;
 }
 
-std::int16_t ResourceInput::readShort() { return static_cast<std::int16_t>(readUnsignedShort()); }
+std::int16_t ResourceInput::readShort() {
+    return static_cast<std::int16_t>(readUnsignedShort());
+}
 
 std::int32_t ResourceInput::readInt() {
     need(4);
@@ -180,7 +199,9 @@ std::int32_t ResourceInput::readInt() {
     return static_cast<std::int32_t>(v);
 }
 
-float ResourceInput::readFloat() { return std::bit_cast<float>(static_cast<std::uint32_t>(readInt())); }
+float ResourceInput::readFloat() {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(readInt()));
+}
 
 std::string ResourceInput::readUTF() {
     std::size_t n = readUnsignedShort();

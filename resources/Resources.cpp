@@ -42,16 +42,20 @@ void printFailure(const std::exception& e) {
 
 }  // namespace
 
-std::shared_ptr<Resources> Resources::open(const std::string& name) { return open(name, -1); }
+std::shared_ptr<Resources> Resources::open(const std::string& name) {
+    return open(name, -1);
+}
 
 std::shared_ptr<Resources> Resources::open(const std::string& name, int dpi) {
     try {
         Display& display = Display::getInstance();
         if (lastLoadedName && *lastLoadedName == name) {
-            if (auto cached = display.extractHardRef(cachedResource)) return std::static_pointer_cast<Resources>(cached);
+            if (auto cached = display.extractHardRef(cachedResource))
+                return std::static_pointer_cast<Resources>(cached);
         }
         std::unique_ptr<std::istream> stream = display.getResourceAsStream(&classLoader, name);
-        if (!stream || stream->peek() == std::char_traits<char>::eof()) throw IOException(name + " not found");
+        if (!stream || stream->peek() == std::char_traits<char>::eof())
+            throw IOException(name + " not found");
         auto resources = std::make_shared<Resources>(*stream, dpi);
         stream.reset();
         if (name == SYSTEM_RESOURCE) return resources;
@@ -66,13 +70,16 @@ std::shared_ptr<Resources> Resources::open(const std::string& name, int dpi) {
     }
 }
 
-std::shared_ptr<Resources> Resources::openLayered(const std::string& name) { return openLayered(name, -1); }
+std::shared_ptr<Resources> Resources::openLayered(const std::string& name) {
+    return openLayered(name, -1);
+}
 
 std::shared_ptr<Resources> Resources::openLayered(const std::string& name, int dpi) {
     std::shared_ptr<Resources> resources = open(name + ".res", dpi);
     Display& display = Display::getInstance();
     for (const std::string& o : display.getPlatformOverrides()) {
-        std::unique_ptr<std::istream> stream = display.getResourceAsStream(&classLoader, name + "_" + o + ".ovr");
+        std::unique_ptr<std::istream> stream =
+            display.getResourceAsStream(&classLoader, name + "_" + o + ".ovr");
         if (stream) resources->override(*stream);
     }
     return resources;
@@ -99,7 +106,9 @@ void Resources::openFile(std::istream& stream) {
     openFileImpl(stream);
 }
 
-void Resources::override(std::istream& stream) { openFileImpl(stream); }
+void Resources::override(std::istream& stream) {
+    openFileImpl(stream);
+}
 
 void Resources::clear() {
     majorVersion_ = 0;

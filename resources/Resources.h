@@ -139,10 +139,12 @@ private:
     bool isVersioned() const { return majorVersion_ != 0 || minorVersion_ != 0; }
 
     std::shared_ptr<Font> loadFont(ResourceInput& input, const std::string& id, bool packed);
-    std::shared_ptr<Font> loadBitmapFont(ResourceInput& input, const std::string& id, std::shared_ptr<Font> font);
+    std::shared_ptr<Font> loadBitmapFont(ResourceInput& input, const std::string& id,
+                                         std::shared_ptr<Font> font);
     void readRenderingHint(ResourceInput& input);
-    std::shared_ptr<Font> createTrueTypeFont(const std::shared_ptr<Font>& systemFont, const std::string& fontName,
-                                             const std::string& fileName, float size, std::int32_t sizeSetting);
+    std::shared_ptr<Font> createTrueTypeFont(const std::shared_ptr<Font>& systemFont,
+                                             const std::string& fontName, const std::string& fileName,
+                                             float size, std::int32_t sizeSetting);
 
     std::shared_ptr<Image> readTimeline(ResourceInput& input);
 

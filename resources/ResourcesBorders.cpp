@@ -28,7 +28,8 @@ std::shared_ptr<Border> readEtched(ResourceInput& in, bool raised) {
     if (in.readBoolean()) return raised ? Border::createEtchedRaised() : Border::createEtchedLowered();
     int highlight = in.readInt();
     int shadow = in.readInt();
-    return raised ? Border::createEtchedRaised(highlight, shadow) : Border::createEtchedLowered(highlight, shadow);
+    return raised ? Border::createEtchedRaised(highlight, shadow)
+                  : Border::createEtchedLowered(highlight, shadow);
 }
 
 // theme colours: bool; [4 x s32 colours]
@@ -36,7 +37,8 @@ std::shared_ptr<Border> readBevel(ResourceInput& in, bool raised) {
     if (in.readBoolean()) return raised ? Border::createBevelRaised() : Border::createBevelLowered();
     int c[4];
     for (int& v : c) v = in.readInt();
-    return raised ? Border::createBevelRaised(c[0], c[1], c[2], c[3]) : Border::createBevelLowered(c[0], c[1], c[2], c[3]);
+    return raised ? Border::createBevelRaised(c[0], c[1], c[2], c[3])
+                  : Border::createBevelLowered(c[0], c[1], c[2], c[3]);
 }
 
 }  // namespace

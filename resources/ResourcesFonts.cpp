@@ -33,14 +33,16 @@ std::shared_ptr<Font> Resources::loadFont(ResourceInput& input, const std::strin
         std::shared_ptr<Image> strip = packed ? createPackedImage8() : createImage(input);
         std::int16_t n = input.readShort();
         input.checkCount(n, 3, "character count");
-        Glyphs glyphs{std::vector<int>(static_cast<std::size_t>(n)), std::vector<int>(static_cast<std::size_t>(n))};
+        Glyphs glyphs{std::vector<int>(static_cast<std::size_t>(n)),
+                      std::vector<int>(static_cast<std::size_t>(n))};
         for (int i = 0; i < n; ++i) {
             glyphs.offsets[i] = input.readShort();
             glyphs.widths[i] = input.readByte();
         }
         std::string charset = input.readUTF();
         if (std::shared_ptr<Font> registered = Font::getBitmapFont(id)) return registered;
-        return Font::createBitmapFont(id, strip, std::move(glyphs.offsets), std::move(glyphs.widths), charset);
+        return Font::createBitmapFont(id, strip, std::move(glyphs.offsets), std::move(glyphs.widths),
+                                      charset);
     }
     int fallback = input.readUnsignedByte();
     input.readBoolean();
@@ -60,37 +62,47 @@ std::shared_ptr<Font> Resources::loadBitmapFont(ResourceInput& input, const std:
     std::shared_ptr<Image> strip = createImage(input);
     std::int16_t n = input.readShort();
     input.checkCount(n, 3, "character count");
-    Glyphs glyphs{std::vector<int>(static_cast<std::size_t>(n)), std::vector<int>(static_cast<std::size_t>(n))};
+    Glyphs glyphs{std::vector<int>(static_cast<std::size_t>(n)),
+                  std::vector<int>(static_cast<std::size_t>(n))};
     for (auto& o : glyphs.offsets) o = input.readShort();
     for (auto& w : glyphs.widths) w = input.readByte();
     std::string charset = input.readUTF();
     readRenderingHint(input);
     if (!font && Font::isBitmapFontEnabled()) {
         if (std::shared_ptr<Font> registered = Font::getBitmapFont(id)) return registered;
-        return Font::createBitmapFont(id, strip, std::move(glyphs.offsets), std::move(glyphs.widths), charset);
+        return Font::createBitmapFont(id, strip, std::move(glyphs.offsets), std::move(glyphs.widths),
+                                      charset);
     }
     return font;
 }
 
 // rendering hint: s8 (unused)
-void Resources::readRenderingHint(ResourceInput& input) { input.readByte(); }
+void Resources::readRenderingHint(ResourceInput& input) {
+    input.readByte();
+}
 
-std::shared_ptr<Font> Resources::createTrueTypeFont(const std::shared_ptr<Font>& systemFont, const std::string& fontName,
-                                                    const std::string& fileName, float size, std::int32_t sizeSetting) {
+std::shared_ptr<Font> Resources::createTrueTypeFont(const std::shared_ptr<Font>& systemFont,
+                                                    const std::string& fontName, const std::string& fileName,
+                                                    float size, std::int32_t sizeSetting) {
     float pixels;
     switch (sizeSetting) {
         case 0:
-            pixels = static_cast<float>(Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_SMALL)->getHeight());
+            pixels = static_cast<float>(
+                Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_SMALL)->getHeight());
             break;
         case 1:
-            pixels = static_cast<float>(Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_MEDIUM)->getHeight());
+            pixels = static_cast<float>(
+                Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_MEDIUM)->getHeight());
             break;
         case 2:
-            pixels = static_cast<float>(Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_LARGE)->getHeight());
+            pixels = static_cast<float>(
+                Font::createSystemFont(Font::FACE_SYSTEM, Font::STYLE_PLAIN, Font::SIZE_LARGE)->getHeight());
             break;
         case 3:
             // Millimetres, to a tenth of a millimetre.
-            pixels = static_cast<float>(Display::getInstance().convertToPixels(toIntTruncated(size * 10.0f), true)) / 10.0f;
+            pixels = static_cast<float>(
+                         Display::getInstance().convertToPixels(toIntTruncated(size * 10.0f), true)) /
+                     10.0f;
             break;
         default:
             pixels = size;

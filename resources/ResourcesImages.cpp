@@ -40,7 +40,8 @@ std::shared_ptr<Image> Resources::createImage(ResourceInput& input) {
         case IMAGE_INDEXED:
             return createPackedImage8();
         case IMAGE_SVG: {
-            // svg length: s32; svg; base URL: UTF; animated: bool; ratios: 2 x f32; fallback length: s32; fallback
+            // svg length: s32; svg; base URL: UTF; animated: bool; ratios: 2 x f32; fallback length: s32;
+            // fallback
             std::int32_t svgLength = input.readInt();
             if (Image::isSVGSupported()) {
                 std::vector<std::uint8_t> svg = input.readBytes(svgLength, "SVG length");
@@ -92,9 +93,11 @@ std::shared_ptr<Image> Resources::createPackedImage8() {
     std::int16_t width = in.readShort();
     std::int16_t height = in.readShort();
     if (width < 0 || height < 0) {
-        throw IOException("Corrupt palette image size: " + std::to_string(width) + "x" + std::to_string(height));
+        throw IOException("Corrupt palette image size: " + std::to_string(width) + "x" +
+                          std::to_string(height));
     }
-    std::vector<std::uint8_t> pixels = in.readBytes(std::int32_t(width) * std::int32_t(height), "palette image size");
+    std::vector<std::uint8_t> pixels =
+        in.readBytes(std::int32_t(width) * std::int32_t(height), "palette image size");
     return Image::createIndexed(width, height, std::move(palette), std::move(pixels));
 }
 

@@ -9,9 +9,13 @@ namespace kit {
 
 namespace {
 
-bool namesFont(const std::string& key) { return key.ends_with("font"); }
+bool namesFont(const std::string& key) {
+    return key.ends_with("font");
+}
 
-bool namesImage(const std::string& key) { return key.ends_with("Image") && !key.ends_with("scaledImage"); }
+bool namesImage(const std::string& key) {
+    return key.ends_with("Image") && !key.ends_with("scaledImage");
+}
 
 bool holdsBorderValue(const ThemeValue* value) {
     return value && (std::holds_alternative<std::shared_ptr<Border>>(*value) ||
@@ -44,7 +48,8 @@ std::shared_ptr<ThemeTable> Resources::getTheme(const std::string& id) {
                         present = true;
                     }
                 }
-                if (!present) throw std::invalid_argument("Theme entry for " + key + " could not be found: " + *name);
+                if (!present)
+                    throw std::invalid_argument("Theme entry for " + key + " could not be found: " + *name);
                 table->put(key, std::move(found));
             }
         }
@@ -79,7 +84,8 @@ std::shared_ptr<Border> Resources::confirmBorder(const ThemeTable& table, const 
     const ThemeValue* value = table.get(key);
     if (!value) return nullptr;
     if (const auto* border = std::get_if<std::shared_ptr<Border>>(value)) return *border;
-    if (const auto* description = std::get_if<ImageBorderDescription>(value)) return createImageBorder(*description);
+    if (const auto* description = std::get_if<ImageBorderDescription>(value))
+        return createImageBorder(*description);
     return nullptr;
 }
 
@@ -95,7 +101,8 @@ std::shared_ptr<Border> Resources::createImageBorder(const ImageBorderDescriptio
     }
     if (form == "s") {
         if (texts.size() < 10) return nullptr;
-        return Border::createImageScaledBorder(img(1), img(2), img(3), img(4), img(5), img(6), img(7), img(8), img(9));
+        return Border::createImageScaledBorder(img(1), img(2), img(3), img(4), img(5), img(6), img(7), img(8),
+                                               img(9));
     }
     switch (texts.size()) {
         case 2:
@@ -103,10 +110,12 @@ std::shared_ptr<Border> Resources::createImageBorder(const ImageBorderDescriptio
         case 3:
             return Border::createImageBorder(img(0), img(1), img(2));
         case 8:
-            return Border::createImageBorder(img(0), img(1), img(2), img(3), img(4), img(5), img(6), img(7), nullptr);
+            return Border::createImageBorder(img(0), img(1), img(2), img(3), img(4), img(5), img(6), img(7),
+                                             nullptr);
         default:
             if (texts.size() >= 9) {
-                return Border::createImageBorder(img(0), img(1), img(2), img(3), img(4), img(5), img(6), img(7), img(8));
+                return Border::createImageBorder(img(0), img(1), img(2), img(3), img(4), img(5), img(6),
+                                                 img(7), img(8));
             }
             return nullptr;
     }

@@ -15,7 +15,9 @@ std::string hex(std::int32_t value) {
     return text;
 }
 
-bool endsWith(const std::string& key, const char* suffix) { return key.ends_with(suffix); }
+bool endsWith(const std::string& key, const char* suffix) {
+    return key.ends_with(suffix);
+}
 
 [[noreturn]] void unreadable(const std::string& key) {
     throw IOException("Error while trying to read theme property: " + key);
@@ -74,7 +76,8 @@ std::shared_ptr<ThemeTable> Resources::loadTheme(const std::string& id, bool new
             if (in.readBoolean()) {
                 std::string fontId = in.readUTF();
                 auto it = resources_.find(fontId);
-                const auto* font = it == resources_.end() ? nullptr : std::get_if<std::shared_ptr<Font>>(&it->second);
+                const auto* font =
+                    it == resources_.end() ? nullptr : std::get_if<std::shared_ptr<Font>>(&it->second);
                 if (font) {
                     table->put(key, *font);
                 } else {

@@ -41,7 +41,8 @@ std::shared_ptr<Image> Resources::readTimeline(ResourceInput& input) {
             element = AnimationObject::createAnimationImage(image, x, y);
         } else {
             // The image may come later in the file or from an overlay: fetched when first drawn.
-            element = AnimationObject::createAnimationImage(imageId, std::weak_ptr<ImageSource>(imageLookup_), x, y);
+            element = AnimationObject::createAnimationImage(imageId, std::weak_ptr<ImageSource>(imageLookup_),
+                                                            x, y);
         }
         element->setStartTime(start);
         element->setEndTime(wrappingSum(start, length));

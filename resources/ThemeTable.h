@@ -117,7 +117,8 @@ private:
         return std::visit(
             [](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::shared_ptr<Border>> || std::is_same_v<V, std::shared_ptr<Font>> ||
+                if constexpr (std::is_same_v<V, std::shared_ptr<Border>> ||
+                              std::is_same_v<V, std::shared_ptr<Font>> ||
                               std::is_same_v<V, std::shared_ptr<Image>>) {
                     return v == nullptr;
                 } else {

@@ -20,7 +20,9 @@ void putUnit(std::vector<std::uint8_t>& out, std::uint32_t u) {
     }
 }
 
-[[noreturn]] void broken() { throw std::invalid_argument("Text is not valid UTF-8"); }
+[[noreturn]] void broken() {
+    throw std::invalid_argument("Text is not valid UTF-8");
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ void ByteWriter::writeInt(std::int32_t value) {
     writeByte(static_cast<int>(v));
 }
 
-void ByteWriter::writeFloat(float value) { writeInt(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(value))); }
+void ByteWriter::writeFloat(float value) {
+    writeInt(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(value)));
+}
 
 std::vector<std::uint8_t> ByteWriter::encodeModifiedUtf8(const std::string& text) {
     std::vector<std::uint8_t> out;

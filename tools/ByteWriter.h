@@ -18,7 +18,9 @@ public:
     /// their three-byte form are accepted. Fails with std::invalid_argument for broken UTF-8 or a text
     /// longer than 65535 bytes once encoded.
     void writeUTF(const std::string& text);
-    void writeBytes(std::span<const std::uint8_t> data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
+    void writeBytes(std::span<const std::uint8_t> data) {
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+    }
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::vector<std::uint8_t> take() { return std::move(bytes_); }

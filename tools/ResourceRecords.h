@@ -159,8 +159,9 @@ struct RawBorderCode {
     int code = 0;
 };
 
-using BorderRecord = std::variant<EmptyBorder, LineBorder, RoundBorder, EtchedBorder, BevelBorder, ImageListBorder,
-                                  HorizontalImageBorder, VerticalImageBorder, ScaledImageBorder, RawBorderCode>;
+using BorderRecord =
+    std::variant<EmptyBorder, LineBorder, RoundBorder, EtchedBorder, BevelBorder, ImageListBorder,
+                 HorizontalImageBorder, VerticalImageBorder, ScaledImageBorder, RawBorderCode>;
 
 /// A border property: in unversioned files of the newer theme kind, the pressed and focused borders
 /// follow it behind their flags.
@@ -207,19 +208,18 @@ struct GradientProperty {
 
 /// The stored layout of one theme value. The reader picks the layout from the key, so the caller must
 /// pair each key with the layout its ending asks for; the writer writes what it is given.
-using ThemeProperty =
-    std::variant<std::string,                  // UTF text: "@" constants, "derive", "bgImage"
-                 std::int32_t,                 // "Color": signed 32-bit
-                 std::int16_t,                 // "align", "textDecoration": signed 16-bit
-                 std::uint8_t,                 // "ransparency": unsigned byte
-                 std::array<std::uint8_t, 4>,  // "adding", "argin": four unsigned bytes
-                 std::array<std::int8_t, 4>,   // "Unit": four signed bytes
-                 BorderProperty,               // "order"
-                 FontProperty,                 // "ont"
-                 BackgroundProperty,           // "ackground"
-                 bool,                         // "scaledImage"
-                 std::int8_t,                  // "bgType", "bgAlign"
-                 GradientProperty>;            // "bgGradient"
+using ThemeProperty = std::variant<std::string,   // UTF text: "@" constants, "derive", "bgImage"
+                                   std::int32_t,  // "Color": signed 32-bit
+                                   std::int16_t,  // "align", "textDecoration": signed 16-bit
+                                   std::uint8_t,  // "ransparency": unsigned byte
+                                   std::array<std::uint8_t, 4>,  // "adding", "argin": four unsigned bytes
+                                   std::array<std::int8_t, 4>,   // "Unit": four signed bytes
+                                   BorderProperty,               // "order"
+                                   FontProperty,                 // "ont"
+                                   BackgroundProperty,           // "ackground"
+                                   bool,                         // "scaledImage"
+                                   std::int8_t,                  // "bgType", "bgAlign"
+                                   GradientProperty>;            // "bgGradient"
 
 struct ThemeRecord {
     std::vector<std::pair<std::string, ThemeProperty>> properties;
@@ -232,13 +232,20 @@ struct ThemeRecord {
     ThemeRecord& color(std::string key, std::int32_t argb) { return add(std::move(key), argb); }
     ThemeRecord& align(std::string key, std::int16_t value) { return add(std::move(key), value); }
     ThemeRecord& transparency(std::string key, std::uint8_t value) { return add(std::move(key), value); }
-    ThemeRecord& spacing(std::string key, std::uint8_t top, std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
+    ThemeRecord& spacing(std::string key, std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
+                         std::uint8_t right) {
         return add(std::move(key), std::array<std::uint8_t, 4>{top, left, bottom, right});
     }
-    ThemeRecord& unit(std::string key, std::array<std::int8_t, 4> units) { return add(std::move(key), units); }
-    ThemeRecord& border(std::string key, BorderProperty value) { return add(std::move(key), std::move(value)); }
+    ThemeRecord& unit(std::string key, std::array<std::int8_t, 4> units) {
+        return add(std::move(key), units);
+    }
+    ThemeRecord& border(std::string key, BorderProperty value) {
+        return add(std::move(key), std::move(value));
+    }
     ThemeRecord& font(std::string key, FontProperty value) { return add(std::move(key), std::move(value)); }
-    ThemeRecord& background(std::string key, BackgroundProperty value) { return add(std::move(key), std::move(value)); }
+    ThemeRecord& background(std::string key, BackgroundProperty value) {
+        return add(std::move(key), std::move(value));
+    }
     ThemeRecord& flag(std::string key, bool value) { return add(std::move(key), value); }
     ThemeRecord& byteValue(std::string key, std::int8_t value) { return add(std::move(key), value); }
     ThemeRecord& gradient(std::string key, GradientProperty value) { return add(std::move(key), value); }

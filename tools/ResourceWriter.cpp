@@ -152,7 +152,8 @@ ResourceWriter& ResourceWriter::l10n(const std::string& id, const L10NRecord& re
     e.writeShort(static_cast<int>(record.languages.size()));
     for (const auto& k : record.keys) e.writeUTF(k);
     for (const auto& [language, values] : record.languages) {
-        if (values.size() != record.keys.size()) throw std::invalid_argument("Every language needs a value per key");
+        if (values.size() != record.keys.size())
+            throw std::invalid_argument("Every language needs a value per key");
         e.writeUTF(language);
         for (const auto& v : values) e.writeUTF(v);
     }
@@ -186,7 +187,8 @@ void ResourceWriter::writeTo(const std::filesystem::path& path) const {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     std::uint8_t count[2] = {static_cast<std::uint8_t>(entries_ >> 8), static_cast<std::uint8_t>(entries_)};
     file.write(reinterpret_cast<const char*>(count), 2);
-    file.write(reinterpret_cast<const char*>(body_.bytes().data()), static_cast<std::streamsize>(body_.size()));
+    file.write(reinterpret_cast<const char*>(body_.bytes().data()),
+               static_cast<std::streamsize>(body_.size()));
     if (!file.flush()) throw std::runtime_error("Cannot write " + path.string());
 }
 
@@ -213,7 +215,8 @@ void ResourceWriter::writeImageRecord(ByteWriter& out, const ImageRecord& record
                        out.writeByte(r.kind);
                        writeBlock(out, r.data);
                        if (minor > 3) {
-                           if (!r.size) throw std::invalid_argument("Minor version 4 and later store the image size");
+                           if (!r.size)
+                               throw std::invalid_argument("Minor version 4 and later store the image size");
                            out.writeInt(r.size->width);
                            out.writeInt(r.size->height);
                            out.writeBoolean(r.size->opaque);
@@ -251,7 +254,8 @@ void ResourceWriter::writeImageRecord(ByteWriter& out, const ImageRecord& record
                record);
 }
 
-void ResourceWriter::writeFontRecord(ByteWriter& out, const FontRecord& record, int major, int minor, bool packed) {
+void ResourceWriter::writeFontRecord(ByteWriter& out, const FontRecord& record, int major, int minor,
+                                     bool packed) {
     bool versioned = major != 0 || minor != 0;
     if (const auto* older = std::get_if<UnversionedFontRecord>(&record)) {
         if (versioned) throw std::invalid_argument("Versioned files store versioned font records");
@@ -289,7 +293,8 @@ void ResourceWriter::writeFontRecord(ByteWriter& out, const FontRecord& record, 
     }
 }
 
-void ResourceWriter::writeBorderRecord(ByteWriter& out, const BorderRecord& record, bool versioned, bool newer) {
+void ResourceWriter::writeBorderRecord(ByteWriter& out, const BorderRecord& record, bool versioned,
+                                       bool newer) {
     auto code = [&](int older, int current) {
         if (versioned) {
             out.writeShort(current);
@@ -350,7 +355,8 @@ void ResourceWriter::writeBorderRecord(ByteWriter& out, const BorderRecord& reco
                record);
 }
 
-void ResourceWriter::writeThemeRecord(ByteWriter& out, const ThemeRecord& record, int major, int minor, bool newer) {
+void ResourceWriter::writeThemeRecord(ByteWriter& out, const ThemeRecord& record, int major, int minor,
+                                      bool newer) {
     bool versioned = major != 0 || minor != 0;
     if (record.properties.size() > 0x7FFF) throw std::invalid_argument("Too many theme properties");
     out.writeShort(static_cast<int>(record.properties.size()));
@@ -398,14 +404,18 @@ void ResourceWriter::writeThemeRecord(ByteWriter& out, const ThemeRecord& record
                        [&](const BackgroundProperty& b) {
                            out.writeByte(b.type);
                            switch (b.type) {
-                               case 0xF1: case 0xF4:
+                               case 0xF1:
+                               case 0xF4:
                                    out.writeUTF(b.imageId);
                                    break;
-                               case 0xF2: case 0xF3: case 0xF5:
+                               case 0xF2:
+                               case 0xF3:
+                               case 0xF5:
                                    out.writeUTF(b.imageId);
                                    out.writeByte(b.align);
                                    break;
-                               case 0xF6: case 0xF7:
+                               case 0xF6:
+                               case 0xF7:
                                    out.writeInt(b.startColor);
                                    out.writeInt(b.endColor);
                                    break;

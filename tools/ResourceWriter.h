@@ -39,7 +39,8 @@ public:
     ResourceWriter& image(const std::string& id, const ImageRecord& record, int entryType = ENTRY_IMAGE);
     /// An older palette image entry (ENTRY_LEGACY_INDEXED_IMAGE).
     ResourceWriter& indexedImage(const std::string& id, const IndexedImageRecord& record);
-    /// A font entry: ENTRY_FONT, ENTRY_LEGACY_FONT, or ENTRY_LEGACY_INDEXED_FONT (unversioned, palette strip).
+    /// A font entry: ENTRY_FONT, ENTRY_LEGACY_FONT, or ENTRY_LEGACY_INDEXED_FONT (unversioned, palette
+    /// strip).
     ResourceWriter& font(const std::string& id, const FontRecord& record, int entryType = ENTRY_FONT);
     /// A data entry (ENTRY_DATA or ENTRY_UI_DATA).
     ResourceWriter& data(const std::string& id, const Bytes& bytes, int entryType = ENTRY_DATA);
@@ -61,7 +62,8 @@ public:
     static void writeImageRecord(ByteWriter& out, const ImageRecord& record, int major, int minor);
     static void writeIndexedImage(ByteWriter& out, const IndexedImageRecord& record);
     static void writeFontRecord(ByteWriter& out, const FontRecord& record, int major, int minor, bool packed);
-    static void writeThemeRecord(ByteWriter& out, const ThemeRecord& record, int major, int minor, bool newer);
+    static void writeThemeRecord(ByteWriter& out, const ThemeRecord& record, int major, int minor,
+                                 bool newer);
     static void writeBorderRecord(ByteWriter& out, const BorderRecord& record, bool versioned, bool newer);
 
 private:

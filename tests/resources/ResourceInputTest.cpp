@@ -30,7 +30,9 @@ public:
     }
 
 protected:
-    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+        return pos_type(-1);
+    }
     pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
 
 private:
@@ -40,8 +42,8 @@ private:
 }  // namespace
 
 TEST(ResourceInput, ReadsBigEndianValues) {
-    std::istringstream in(bytes({0xFF, 0x80, 0x00, 0x02, 0x12, 0x34, 0xFF, 0xFE, 0x80, 0x00, 0x00, 0x01, 0x3F, 0x80,
-                                 0x00, 0x00, 0xC0, 0x20, 0x00, 0x00}));
+    std::istringstream in(bytes({0xFF, 0x80, 0x00, 0x02, 0x12, 0x34, 0xFF, 0xFE, 0x80, 0x00,
+                                 0x00, 0x01, 0x3F, 0x80, 0x00, 0x00, 0xC0, 0x20, 0x00, 0x00}));
     ResourceInput r(in);
     EXPECT_EQ(r.readUnsignedByte(), 255);
     EXPECT_EQ(r.readByte(), -128);
@@ -105,11 +107,14 @@ TEST(ResourceInput, ChecksLengthsAgainstTheBytesLeftBeforeAllocating) {
     std::istringstream in(std::string(10, 'x'));
     ResourceInput r(in);
     EXPECT_EQ(r.remaining(), 10u);
-    EXPECT_THAT([&] { r.readBytes(11, "image length"); }, ThrowsMessage<IOException>("Corrupt image length: 11"));
-    EXPECT_THAT([&] { r.readBytes(-1, "image length"); }, ThrowsMessage<IOException>("Corrupt image length: -1"));
+    EXPECT_THAT([&] { r.readBytes(11, "image length"); },
+                ThrowsMessage<IOException>("Corrupt image length: 11"));
+    EXPECT_THAT([&] { r.readBytes(-1, "image length"); },
+                ThrowsMessage<IOException>("Corrupt image length: -1"));
     EXPECT_THAT([&] { r.skipBytes(0x7FFFFFFF, "SVG length"); },
                 ThrowsMessage<IOException>("Corrupt SVG length: 2147483647"));
-    EXPECT_THAT([&] { r.checkCount(3, 4, "palette size"); }, ThrowsMessage<IOException>("Corrupt palette size: 3"));
+    EXPECT_THAT([&] { r.checkCount(3, 4, "palette size"); },
+                ThrowsMessage<IOException>("Corrupt palette size: 3"));
     EXPECT_EQ(r.readBytes(4, "x"), std::vector<std::uint8_t>(4, 'x'));
     r.skipBytes(5, "x");
     EXPECT_EQ(r.remaining(), 1u);
@@ -123,9 +128,8 @@ TEST(ResourceInput, ReadsLargeBlocksAcrossItsBuffer) {
     ResourceInput r(in);
     EXPECT_EQ(r.readByte(), 1);
     std::vector<std::uint8_t> block = r.readBytes(static_cast<std::int32_t>(data.size()), "block");
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), data.begin(), [](std::uint8_t a, char b) {
-        return a == static_cast<std::uint8_t>(b);
-    }));
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), data.begin(),
+                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
     EXPECT_EQ(r.readByte(), 2);
 }
 
@@ -144,5 +148,6 @@ TEST(ResourceInput, UnseekableStreamsFailAtTheEndInsteadOfTrustingLengths) {
     PipeBuffer again(std::string(100, 'z'));
     std::istream in2(&again);
     ResourceInput r2(in2);
-    EXPECT_THAT([&] { r2.skipBytes(1000, "x"); }, ThrowsMessage<IOException>("Unexpected end of resource data"));
+    EXPECT_THAT([&] { r2.skipBytes(1000, "x"); },
+                ThrowsMessage<IOException>("Unexpected end of resource data"));
 }

@@ -19,7 +19,9 @@ inline restool::EncodedImageRecord encodedPng(int w, int h, bool withSize, std::
     return r;
 }
 
-inline restool::GlyphTable glyphs() { return restool::GlyphTable{{0, 2, 4}, {2, 2, 3}, "abc"}; }
+inline restool::GlyphTable glyphs() {
+    return restool::GlyphTable{{0, 2, 4}, {2, 2, 3}, "abc"};
+}
 
 /// A versioned file (1.5) holding every entry kind and every image kind, a theme using every property
 /// layout and every border form, and entries that the theme names later in the file.
@@ -30,11 +32,16 @@ inline Bytes everyKindFile() {
     w.image("top", encodedPng(2, 1, true));
     w.image("topLeft", encodedPng(1, 1, true));
     w.image("center", encodedPng(1, 1, true));
-    w.image("palette", restool::IndexedImageRecord{{static_cast<std::int32_t>(0xFF000000), static_cast<std::int32_t>(0xFFFFFFFF)}, 2, 2, {0, 1, 1, 0}});
+    w.image("palette", restool::IndexedImageRecord{
+                           {static_cast<std::int32_t>(0xFF000000), static_cast<std::int32_t>(0xFFFFFFFF)},
+                           2,
+                           2,
+                           {0, 1, 1, 0}});
     restool::MultiImageRecord multi;
     multi.variants = {{30, makePng(3, 3)}, {50, makePng(5, 5)}, {60, makePng(6, 6)}};
     w.image("multi", multi);
-    w.image("svg", restool::SvgImageRecord{{'<', 's', 'v', 'g', '/', '>'}, "base/", false, 1, 1, makePng(2, 2)});
+    w.image("svg",
+            restool::SvgImageRecord{{'<', 's', 'v', 'g', '/', '>'}, "base/", false, 1, 1, makePng(2, 2)});
     w.image("svgMulti", restool::SvgMultiImageRecord{{'<', 's', 'v', 'g', '/', '>'}, "base/", true, multi});
     restool::TimelineElementRecord still;
     still.imageId = "top";
@@ -68,7 +75,8 @@ inline Bytes everyKindFile() {
     w.font("bitmapFont", bitmap);
     w.data("data", {1, 2, 3});
     w.data("uiData", {4}, ResourceWriter::ENTRY_UI_DATA);
-    w.l10n("l10n", restool::L10NRecord{{"hello", "bye"}, {{"en", {"Hello", "Bye"}}, {"de", {"Hallo", "Tsch\xC3\xBCss"}}}});
+    w.l10n("l10n", restool::L10NRecord{{"hello", "bye"},
+                                       {{"en", {"Hello", "Bye"}}, {"de", {"Hallo", "Tsch\xC3\xBCss"}}}});
 
     restool::ThemeRecord t;
     t.text("@includeNativeBool", "true")
@@ -90,11 +98,16 @@ inline Bytes everyKindFile() {
         .border("Image.border", {restool::ImageListBorder{{"top", "topLeft", "center"}}, {}, {}})
         .border("Horizontal.border", {restool::HorizontalImageBorder{{"topLeft", "topLeft", "top"}}, {}, {}})
         .border("Vertical.border", {restool::VerticalImageBorder{{"top", "top", "center"}}, {}, {}})
-        .border("Scaled.border", {restool::ScaledImageBorder{{"top", "top", "top", "top", "topLeft", "topLeft", "topLeft", "topLeft", "center"}}, {}, {}})
+        .border("Scaled.border", {restool::ScaledImageBorder{{"top", "top", "top", "top", "topLeft",
+                                                              "topLeft", "topLeft", "topLeft", "center"}},
+                                  {},
+                                  {}})
         .font("Button.font", restool::FontProperty{"systemFont", 0, 0, 0, std::nullopt})
         .font("Title.font", restool::FontProperty{"laterFont", 0, 0, 0, std::nullopt})
         .font("Label.font", restool::FontProperty{std::nullopt, 32, 1, 8, std::nullopt})
-        .font("Ttf.font", restool::FontProperty{std::nullopt, 0, 0, 0, restool::FontProperty::TrueType{"DejaVuSans.ttf", "DejaVu Sans", 4, 20}})
+        .font("Ttf.font",
+              restool::FontProperty{std::nullopt, 0, 0, 0,
+                                    restool::FontProperty::TrueType{"DejaVuSans.ttf", "DejaVu Sans", 4, 20}})
         .background("Form.background", restool::BackgroundProperty{0xF6, "", 0, 0x000000, 0xFFFFFF})
         .text("Dialog.derive", "Form")
         .text("Form.bgImage", "pickericon.png")
@@ -116,11 +129,13 @@ inline Bytes everyKindFile() {
 inline Bytes unversionedFile() {
     ResourceWriter w;
     w.image("strip", encodedPng(7, 4, false));
-    w.font("oldFont", restool::UnversionedFontRecord{restool::ImageRecord{encodedPng(7, 4, false)}, glyphs()});
+    w.font("oldFont",
+           restool::UnversionedFontRecord{restool::ImageRecord{encodedPng(7, 4, false)}, glyphs()});
     w.font("packedFont",
            restool::UnversionedFontRecord{restool::IndexedImageRecord{{-1, 0}, 3, 1, {0, 1, 0}}, glyphs()},
            ResourceWriter::ENTRY_LEGACY_INDEXED_FONT);
-    w.font("legacyFont", restool::UnversionedFontRecord{restool::ImageRecord{encodedPng(7, 4, false)}, glyphs()},
+    w.font("legacyFont",
+           restool::UnversionedFontRecord{restool::ImageRecord{encodedPng(7, 4, false)}, glyphs()},
            ResourceWriter::ENTRY_LEGACY_FONT);
     restool::ThemeRecord t;
     t.border("Button.border", {restool::LineBorder{1, std::nullopt}, restool::BevelBorder{true, std::nullopt},

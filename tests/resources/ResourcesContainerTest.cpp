@@ -31,7 +31,9 @@ std::shared_ptr<T> entry(const Resources& r, const std::string& id) {
     return p ? *p : nullptr;
 }
 
-restool::ImageRecord encoded(restool::Bytes data) { return EncodedImageRecord{std::move(data), 0xF1, {}}; }
+restool::ImageRecord encoded(restool::Bytes data) {
+    return EncodedImageRecord{std::move(data), 0xF1, {}};
+}
 
 }  // namespace
 
@@ -123,7 +125,9 @@ TEST_F(ResourcesContainer, LocalisationEntries) {
     ResourceWriter w;
     w.l10n("keysOnly", restool::L10NRecord{{"a", "b"}, {}});
     w.l10n("languageOnly", restool::L10NRecord{{}, {{"en", {}}}});
-    w.l10n("repeats", restool::L10NRecord{{"k", "j", "k"}, {{"en", {"1", "2", "3"}}, {"de", {"x", "y", "z"}}, {"en", {"4", "5", "6"}}}});
+    w.l10n("repeats",
+           restool::L10NRecord{{"k", "j", "k"},
+                               {{"en", {"1", "2", "3"}}, {"de", {"x", "y", "z"}}, {"en", {"4", "5", "6"}}}});
     auto r = readResources(w.bytes());
 
     EXPECT_TRUE(entry<Resources::L10N>(*r, "keysOnly")->empty());
@@ -162,8 +166,12 @@ TEST_F(ResourcesContainer, ReadsFromStreamsThatCannotSeek) {
     restool::Bytes big(3 * 1024 * 1024 + 17, 0x5A);
     restool::Bytes file = ResourceWriter().data("big", big).image("i", encoded({1, 2})).bytes();
     struct Pipe : std::streambuf {
-        explicit Pipe(std::string s) : data(std::move(s)) { setg(data.data(), data.data(), data.data() + data.size()); }
-        pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(-1); }
+        explicit Pipe(std::string s) : data(std::move(s)) {
+            setg(data.data(), data.data(), data.data() + data.size());
+        }
+        pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+            return pos_type(-1);
+        }
         std::string data;
     } pipe(restest::asString(file));
     std::istream in(&pipe);

@@ -27,7 +27,9 @@ protected:
     std::shared_ptr<kit::TestPort> port;
 };
 
-restool::BitmapFontRecord bitmapRecord() { return restool::BitmapFontRecord{encodedPng(7, 4, true), restest::glyphs(), 3}; }
+restool::BitmapFontRecord bitmapRecord() {
+    return restool::BitmapFontRecord{encodedPng(7, 4, true), restest::glyphs(), 3};
+}
 
 const char* const DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -130,7 +132,9 @@ TEST_F(ResourcesFonts, TrueTypeSizeSettings) {
     port->resourceDirectory = bundle.path().string();
     port->pixelsPerMillimetre = 4.0;
 
-    auto height = [](int size) { return static_cast<float>(Font::createSystemFont(0, 0, size)->getHeight()); };
+    auto height = [](int size) {
+        return static_cast<float>(Font::createSystemFont(0, 0, size)->getHeight());
+    };
     struct Case {
         std::int32_t setting;
         float stored;
@@ -148,7 +152,8 @@ TEST_F(ResourcesFonts, TrueTypeSizeSettings) {
     for (const Case& c : cases) {
         restool::ThemeRecord theme;
         theme.font("Title.font", restool::FontProperty{std::nullopt, 0, Font::STYLE_BOLD, 0,
-                                                       restool::FontProperty::TrueType{"Sans.ttf", "Sans", c.setting, c.stored}});
+                                                       restool::FontProperty::TrueType{"Sans.ttf", "Sans",
+                                                                                       c.setting, c.stored}});
         auto r = readResources(ResourceWriter().header(1, 5).theme("t", theme).bytes());
         auto f = std::get<std::shared_ptr<kit::ThemeTable>>(*r->getResource("t"))->getFont("Title.font");
         ASSERT_NE(f, nullptr);

@@ -68,7 +68,8 @@ TEST_F(ResourcesImages, SizeFieldsFollowFromMinorVersionFour) {
 
 TEST_F(ResourcesImages, PaletteImages) {
     std::vector<std::int32_t> full(256);
-    for (int i = 0; i < 256; ++i) full[i] = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(i));
+    for (int i = 0; i < 256; ++i)
+        full[i] = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(i));
     ResourceWriter w;
     w.header(1, 0);
     w.image("full", restool::IndexedImageRecord{full, 2, 1, {0, 255}});
@@ -96,15 +97,17 @@ TEST_F(ResourcesImages, DensityVariantChoice) {
         int chosen;
     };
     const Case cases[] = {
-        {{30, 50, 60}, 50, 1}, {{30, 50, 60}, 40, 0}, {{30, 50, 60}, 20, 0}, {{30, 50, 60}, 70, 2},
-        {{30, 30}, 40, 1},     {{50, 50}, 50, 0},     {{50, 30, 30}, 20, 1}, {{60, 30, 50}, 55, 2},
+        {{30, 50, 60}, 50, 1}, {{30, 50, 60}, 40, 0},     {{30, 50, 60}, 20, 0}, {{30, 50, 60}, 70, 2},
+        {{30, 30}, 40, 1},     {{50, 50}, 50, 0},         {{50, 30, 30}, 20, 1}, {{60, 30, 50}, 55, 2},
         {{40}, 10, 0},         {{70, 30, 50, 30}, 30, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "device " << c.device << ", first density " << *c.densities.begin());
+        SCOPED_TRACE(testing::Message()
+                     << "device " << c.device << ", first density " << *c.densities.begin());
         port->density = c.device;
         // The entry after the record shows that every block not chosen was skipped in full.
-        auto r = readResources(ResourceWriter().header(1, 4).image("m", variants(c.densities)).data("next", {9}).bytes());
+        auto r = readResources(
+            ResourceWriter().header(1, 4).image("m", variants(c.densities)).data("next", {9}).bytes());
         EXPECT_EQ(dataOf(r->getImage("m")), (Bytes{static_cast<std::uint8_t>(c.chosen), 0xAB}));
         EXPECT_EQ(r->getDpi(), c.device);
         ASSERT_NE(r->getResource("next"), nullptr);
@@ -143,8 +146,10 @@ TEST_F(ResourcesImages, SvgRecordsWithSvgSupportKeepTheDocument) {
     port->svgSupported = true;
     ResourceWriter w;
     w.header(1, 4);
-    w.image("svg", restool::SvgImageRecord{{'<', 'a', '/', '>'}, "http://base/", true, 0.5f, 2, makePng(1, 1)});
-    w.image("svgMulti", restool::SvgMultiImageRecord{{'<', 'b', '/', '>'}, "dropped", true, variants({30, 60})});
+    w.image("svg",
+            restool::SvgImageRecord{{'<', 'a', '/', '>'}, "http://base/", true, 0.5f, 2, makePng(1, 1)});
+    w.image("svgMulti",
+            restool::SvgMultiImageRecord{{'<', 'b', '/', '>'}, "dropped", true, variants({30, 60})});
     w.data("next", {1});
     auto r = readResources(w.bytes(), -1);
 

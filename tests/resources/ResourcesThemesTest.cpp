@@ -11,8 +11,8 @@ using kit::ImageBorderDescription;
 using kit::ThemeTable;
 using kit::ThemeValue;
 using restest::readResources;
-using restool::ByteWriter;
 using restool::Bytes;
+using restool::ByteWriter;
 using restool::ResourceWriter;
 using testing::UnorderedElementsAre;
 
@@ -78,7 +78,8 @@ TEST_F(ResourcesThemes, KeyEndingChoosesTheValueLayout) {
         {"Form.bgType", {0xF1}, std::int8_t(-15)},
         // Capital "Align" is not "align": one signed byte.
         {"Form.bgAlign", {5}, std::int8_t(5)},
-        {"Form.bgGradient", {0, 0, 0, 1, 0, 0, 0, 2, 0x3F, 0, 0, 0, 0x3E, 0x80, 0, 0},
+        {"Form.bgGradient",
+         {0, 0, 0, 1, 0, 0, 0, 2, 0x3F, 0, 0, 0, 0x3E, 0x80, 0, 0},
          Gradient{1, 2, 0.5f, 0.25f, std::nullopt}},
     };
     for (const Case& c : cases) {
@@ -88,7 +89,8 @@ TEST_F(ResourcesThemes, KeyEndingChoosesTheValueLayout) {
         EXPECT_EQ(*v, c.value) << c.key;
     }
     // From minor version 2 the gradient carries its size.
-    auto t = decode("bgGradient", {0, 0, 0, 1, 0, 0, 0, 2, 0x3F, 0, 0, 0, 0x3E, 0x80, 0, 0, 0x40, 0, 0, 0}, 1, 2);
+    auto t =
+        decode("bgGradient", {0, 0, 0, 1, 0, 0, 0, 2, 0x3F, 0, 0, 0, 0x3E, 0x80, 0, 0, 0x40, 0, 0, 0}, 1, 2);
     EXPECT_EQ(*t->getIf<Gradient>("bgGradient"), (Gradient{1, 2, 0.5f, 0.25f, 2.0f}));
 }
 
@@ -105,7 +107,8 @@ TEST_F(ResourcesThemes, ImagesAndFontsKnownAlreadyAreStoredAsObjects) {
 
 TEST_F(ResourcesThemes, OlderBackgrounds) {
     auto gradient = decode("Button.background", {0xF6, 0, 0, 0, 1, 0, 0, 0, 2});
-    EXPECT_THAT(gradient->keys(), UnorderedElementsAre("name", "uninitialized", "Button.bgType", "Button.bgGradient"));
+    EXPECT_THAT(gradient->keys(),
+                UnorderedElementsAre("name", "uninitialized", "Button.bgType", "Button.bgGradient"));
     EXPECT_EQ(*gradient->getIf<std::int8_t>("Button.bgType"), -10);
     EXPECT_EQ(*gradient->getIf<Gradient>("Button.bgGradient"), (Gradient{1, 2, 0.5f, 0.5f, 1.0f}));
 
@@ -122,9 +125,11 @@ TEST_F(ResourcesThemes, OlderBackgrounds) {
     EXPECT_EQ(*aligned->getIf<std::int8_t>("Form.bgAlign"), -2);
 
     Bytes radial{0xF8, 0, 0, 0, 1, 0, 0, 0, 2, 0x3F, 0, 0, 0, 0x3E, 0x80, 0, 0};
-    EXPECT_EQ(*decode("background", radial, 1, 1)->getIf<Gradient>("bgGradient"), (Gradient{1, 2, 0.5f, 0.25f, 1.0f}));
+    EXPECT_EQ(*decode("background", radial, 1, 1)->getIf<Gradient>("bgGradient"),
+              (Gradient{1, 2, 0.5f, 0.25f, 1.0f}));
     radial.insert(radial.end(), {0x40, 0, 0, 0});
-    EXPECT_EQ(*decode("background", radial, 1, 2)->getIf<Gradient>("bgGradient"), (Gradient{1, 2, 0.5f, 0.25f, 2.0f}));
+    EXPECT_EQ(*decode("background", radial, 1, 2)->getIf<Gradient>("bgGradient"),
+              (Gradient{1, 2, 0.5f, 0.25f, 2.0f}));
 
     auto unknown = decode("background", {0x01});
     EXPECT_EQ(*unknown->getIf<std::int8_t>("bgType"), 1);

@@ -75,8 +75,8 @@ TEST_F(ThemeResolution, MissingIdFailsAndTheNextCallTriesAgain) {
     ThemeRecord theme;
     theme.font("Button.font", restool::FontProperty{"nofont", 0, 0, 0, std::nullopt});
     auto r = readResources(ResourceWriter().header(1, 0).theme("t", theme).bytes());
-    EXPECT_THAT([&] { r->getTheme("t"); },
-                ThrowsMessage<std::invalid_argument>("Theme entry for Button.font could not be found: nofont"));
+    EXPECT_THAT([&] { r->getTheme("t"); }, ThrowsMessage<std::invalid_argument>(
+                                               "Theme entry for Button.font could not be found: nofont"));
     auto raw = std::get<std::shared_ptr<ThemeTable>>(*r->getResource("t"));
     EXPECT_TRUE(raw->contains("uninitialized"));
     EXPECT_THROW(r->getTheme("t"), std::invalid_argument);
@@ -85,8 +85,8 @@ TEST_F(ThemeResolution, MissingIdFailsAndTheNextCallTriesAgain) {
     images.text("Form.bgImage", "noimage");
     auto r2 = readResources(ResourceWriter().header(1, 0).data("noimage", {}).theme("t", images).bytes());
     // A data entry is no image.
-    EXPECT_THAT([&] { r2->getTheme("t"); },
-                ThrowsMessage<std::invalid_argument>("Theme entry for Form.bgImage could not be found: noimage"));
+    EXPECT_THAT([&] { r2->getTheme("t"); }, ThrowsMessage<std::invalid_argument>(
+                                                "Theme entry for Form.bgImage could not be found: noimage"));
 }
 
 TEST_F(ThemeResolution, UnversionedBordersTakeTheirPressedAndFocusedBorders) {
@@ -133,7 +133,9 @@ TEST_F(ThemeResolution, VersionedFilesLeavePressedAndFocusedKeysAlone) {
 }
 
 TEST_F(ThemeResolution, ImageBorderForms) {
-    auto imageOf = [](const std::shared_ptr<kit::Resources>& r, int i) { return r->getImage("i" + std::to_string(i)); };
+    auto imageOf = [](const std::shared_ptr<kit::Resources>& r, int i) {
+        return r->getImage("i" + std::to_string(i));
+    };
     struct Case {
         const char* name;
         restool::BorderRecord record;
@@ -142,18 +144,44 @@ TEST_F(ThemeResolution, ImageBorderForms) {
     };
     using S = Border::ImageSlot;
     const Case cases[] = {
-        {"two ids", restool::ImageListBorder{ids(2)}, Border::Type::ImageThree, {{S::TOP, 0}, {S::TOP_LEFT, 1}, {S::CENTER, -1}}},
-        {"three ids", restool::ImageListBorder{ids(3)}, Border::Type::ImageThree, {{S::TOP, 0}, {S::TOP_LEFT, 1}, {S::CENTER, 2}}},
-        {"eight ids", restool::ImageListBorder{ids(8)}, Border::Type::Image,
-         {{S::TOP, 0}, {S::BOTTOM, 1}, {S::LEFT, 2}, {S::RIGHT, 3}, {S::TOP_LEFT, 4}, {S::BOTTOM_RIGHT, 7}, {S::CENTER, -1}}},
-        {"nine ids", restool::ImageListBorder{ids(9)}, Border::Type::Image, {{S::BOTTOM_LEFT, 6}, {S::CENTER, 8}}},
+        {"two ids",
+         restool::ImageListBorder{ids(2)},
+         Border::Type::ImageThree,
+         {{S::TOP, 0}, {S::TOP_LEFT, 1}, {S::CENTER, -1}}},
+        {"three ids",
+         restool::ImageListBorder{ids(3)},
+         Border::Type::ImageThree,
+         {{S::TOP, 0}, {S::TOP_LEFT, 1}, {S::CENTER, 2}}},
+        {"eight ids",
+         restool::ImageListBorder{ids(8)},
+         Border::Type::Image,
+         {{S::TOP, 0},
+          {S::BOTTOM, 1},
+          {S::LEFT, 2},
+          {S::RIGHT, 3},
+          {S::TOP_LEFT, 4},
+          {S::BOTTOM_RIGHT, 7},
+          {S::CENTER, -1}}},
+        {"nine ids",
+         restool::ImageListBorder{ids(9)},
+         Border::Type::Image,
+         {{S::BOTTOM_LEFT, 6}, {S::CENTER, 8}}},
         {"ten ids", restool::ImageListBorder{ids(10)}, Border::Type::Image, {{S::TOP, 0}, {S::CENTER, 8}}},
-        {"horizontal", restool::HorizontalImageBorder{{"i1", "i2", "i3"}}, Border::Type::ImageHorizontal,
+        {"horizontal",
+         restool::HorizontalImageBorder{{"i1", "i2", "i3"}},
+         Border::Type::ImageHorizontal,
          {{S::LEFT, 1}, {S::RIGHT, 2}, {S::CENTER, 3}}},
-        {"vertical", restool::VerticalImageBorder{{"i1", "i2", "i3"}}, Border::Type::ImageVertical,
+        {"vertical",
+         restool::VerticalImageBorder{{"i1", "i2", "i3"}},
+         Border::Type::ImageVertical,
          {{S::TOP, 1}, {S::BOTTOM, 2}, {S::CENTER, 3}}},
-        {"scaled", restool::ScaledImageBorder{ids(9)}, Border::Type::ImageScaled, {{S::TOP, 0}, {S::CENTER, 8}}},
-        {"plain list led by h", restool::ImageListBorder{{"h", "i4", "i5", "i6"}}, Border::Type::ImageHorizontal,
+        {"scaled",
+         restool::ScaledImageBorder{ids(9)},
+         Border::Type::ImageScaled,
+         {{S::TOP, 0}, {S::CENTER, 8}}},
+        {"plain list led by h",
+         restool::ImageListBorder{{"h", "i4", "i5", "i6"}},
+         Border::Type::ImageHorizontal,
          {{S::LEFT, 4}, {S::CENTER, 6}}},
     };
     for (const Case& c : cases) {
@@ -170,9 +198,12 @@ TEST_F(ThemeResolution, ImageBorderForms) {
 
 TEST_F(ThemeResolution, DescriptionsThatFitNoFormAreDropped) {
     const restool::BorderRecord unfit[] = {
-        restool::ImageListBorder{{}},         restool::ImageListBorder{ids(1)},
-        restool::ImageListBorder{ids(4)},     restool::ImageListBorder{ids(7)},
-        restool::ScaledImageBorder{ids(8)},   restool::ImageListBorder{{"v", "i1"}},
+        restool::ImageListBorder{{}},
+        restool::ImageListBorder{ids(1)},
+        restool::ImageListBorder{ids(4)},
+        restool::ImageListBorder{ids(7)},
+        restool::ScaledImageBorder{ids(8)},
+        restool::ImageListBorder{{"v", "i1"}},
         restool::ImageListBorder{{"s", "i1", "i2"}},
     };
     for (const auto& record : unfit) {
