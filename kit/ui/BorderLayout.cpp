@@ -23,6 +23,16 @@ Outer outerPreferred(Component* c) {
             pref.getHeight() + c->getMarginPx(Component::TOP) + c->getMarginPx(Component::BOTTOM)};
 }
 
+// The outer size of c when its outer box can be at most width wide.
+Outer outerWithin(Component* c, int width) {
+    if (c == nullptr) return {0, 0};
+    int margins = c->getMarginPx(Component::LEFT) + c->getMarginPx(Component::RIGHT);
+    if (width - margins <= 0) return outerPreferred(c);
+    Dimension pref = c->getPreferredSizeWithin(width - margins);
+    return {pref.getWidth() + margins,
+            pref.getHeight() + c->getMarginPx(Component::TOP) + c->getMarginPx(Component::BOTTOM)};
+}
+
 // Places c inside the outer box (x, y, w, h), less its margins.
 void place(Component* c, int x, int y, int w, int h) {
     if (c == nullptr) return;
@@ -88,11 +98,24 @@ void BorderLayout::layoutContainer(Container& parent) {
 }
 
 Dimension BorderLayout::getPreferredSize(Container& parent) {
-    Outer north = outerPreferred(visible(North));
-    Outer south = outerPreferred(visible(South));
+    return measure(parent, std::nullopt);
+}
+
+Dimension BorderLayout::getPreferredSizeWithin(Container& parent, int width) {
+    return measure(parent, width - parent.getInsetPx(Component::LEFT) - parent.getInsetPx(Component::RIGHT));
+}
+
+Dimension BorderLayout::measure(Container& parent, std::optional<int> innerWidth) const {
+    auto across = [&](Component* c, int width) {
+        return innerWidth ? outerWithin(c, width) : outerPreferred(c);
+    };
+    const int inner = innerWidth.value_or(0);
+    // West and east keep their preferred widths, as when they are placed.
     Outer west = outerPreferred(visible(West));
     Outer east = outerPreferred(visible(East));
-    Outer center = outerPreferred(visible(Center));
+    Outer north = across(visible(North), inner);
+    Outer south = across(visible(South), inner);
+    Outer center = across(visible(Center), inner - west.width - east.width);
     int width = std::max({north.width, south.width, west.width + center.width + east.width});
     int height = north.height + south.height + std::max({west.height, center.height, east.height});
     return Dimension(width + parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT),

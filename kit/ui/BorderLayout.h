@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "kit/ui/Layout.h"
@@ -21,6 +22,8 @@ public:
 
     void layoutContainer(Container& parent) override;
     Dimension getPreferredSize(Container& parent) override;
+    /// North and south measured within the inner width, the centre within what west and east leave.
+    Dimension getPreferredSizeWithin(Container& parent, int width) override;
     /// Throws std::invalid_argument for a constraint that names no position.
     Component* addLayoutComponent(const std::string& constraint, Component& child) override;
     void removeLayoutComponent(Component& child) override;
@@ -33,6 +36,8 @@ private:
     enum Slot { North, South, East, West, Center, SlotCount };
     static int slotOf(const std::string& constraint);
     Component* visible(Slot slot) const;
+    /// The preferred size, with wrapping children measured within innerWidth when it is given.
+    Dimension measure(Container& parent, std::optional<int> innerWidth) const;
 
     std::array<Component*, SlotCount> slots_{};
 };

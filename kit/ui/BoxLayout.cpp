@@ -54,13 +54,25 @@ void BoxLayout::layoutContainer(Container& parent) {
 }
 
 Dimension BoxLayout::getPreferredSize(Container& parent) {
+    return measure(parent, std::nullopt);
+}
+
+Dimension BoxLayout::getPreferredSizeWithin(Container& parent, int width) {
+    if (axis_ != Y_AXIS) return measure(parent, std::nullopt);
+    return measure(parent, width - parent.getInsetPx(Component::LEFT) - parent.getInsetPx(Component::RIGHT));
+}
+
+Dimension BoxLayout::measure(Container& parent, std::optional<int> innerWidth) const {
     const bool alongY = axis_ == Y_AXIS;
     const Axis a = alongY ? kAlongY : kAlongX;
     int main = 0;
     int cross = 0;
     for (const auto& child : parent.getChildren()) {
         if (!child->isVisible()) continue;
-        Dimension pref = child->getPreferredSize();
+        int within = innerWidth ? *innerWidth - child->getMarginPx(Component::LEFT) -
+                                      child->getMarginPx(Component::RIGHT)
+                                : 0;
+        Dimension pref = within > 0 ? child->getPreferredSizeWithin(within) : child->getPreferredSize();
         int childMain = alongY ? pref.getHeight() : pref.getWidth();
         int childCross = alongY ? pref.getWidth() : pref.getHeight();
         main += childMain + child->getMarginPx(a.mainBefore) + child->getMarginPx(a.mainAfter);

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "kit/ui/Layout.h"
 
 namespace kit {
@@ -16,8 +18,14 @@ public:
     int getAxis() const { return axis_; }
     void layoutContainer(Container& parent) override;
     Dimension getPreferredSize(Container& parent) override;
+    /// Along Y, each child is measured within the inner width less its margins; along X the width
+    /// changes nothing.
+    Dimension getPreferredSizeWithin(Container& parent, int width) override;
 
 private:
+    /// The preferred size, children measured within innerWidth (less their margins) when it is given.
+    Dimension measure(Container& parent, std::optional<int> innerWidth) const;
+
     int axis_;
 };
 

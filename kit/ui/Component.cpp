@@ -120,6 +120,13 @@ Dimension Component::getPreferredSize() {
     return *preferred_;
 }
 
+Dimension Component::getPreferredSizeWithin(int width) {
+    if (fixedPreferred_.getWidth() > 0 || fixedPreferred_.getHeight() > 0) return fixedPreferred_;
+    if (!preferredWithin_ || preferredWithin_->first != width)
+        preferredWithin_.emplace(width, calcPreferredSizeWithin(width));
+    return preferredWithin_->second;
+}
+
 void Component::setPreferredSize(Dimension size) {
     KIT_ASSERT_EDT();
     fixedPreferred_ = size;
@@ -128,7 +135,7 @@ void Component::setPreferredSize(Dimension size) {
 
 void Component::invalidatePreferredSize() {
     for (Component* c = this; c != nullptr; c = c->parent_) {
-        c->preferred_.reset();
+        c->dropCachedSizes();
         if (auto* form = dynamic_cast<Form*>(c)) form->setNeedsLayout();
     }
     repaint();

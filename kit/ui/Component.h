@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "kit/graphics/Dimension.h"
 #include "kit/graphics/Style.h"
@@ -90,6 +91,11 @@ public:
     Dimension getPreferredSize();
     int getPreferredW() { return getPreferredSize().getWidth(); }
     int getPreferredH() { return getPreferredSize().getHeight(); }
+    /// Preferred size when at most width pixels (margins excluded) are there to take. A component whose
+    /// height follows its width answers its size wrapped to that width, whatever width it has now, so
+    /// that a layout can measure it before placing it; any other answers getPreferredSize(). Cached
+    /// for the last width asked until the preferred size is invalidated.
+    Dimension getPreferredSizeWithin(int width);
     /// Fixes the preferred size; a 0 x 0 size returns to the calculated one.
     void setPreferredSize(Dimension size);
     /// Whether the preferred height follows the width (wrapping text, wrapping rows). Such a
@@ -99,7 +105,7 @@ public:
     void invalidatePreferredSize();
     /// Drops the cached preferred sizes of this component and every descendant, so that style
     /// changes made through the style references are measured again.
-    virtual void invalidateTree() { preferred_.reset(); }
+    virtual void invalidateTree() { dropCachedSizes(); }
 
     int getMarginPx(int side) { return getStyle().getMarginPixels(side); }
     /// Padding plus border thickness on one side.
@@ -124,6 +130,8 @@ public:
 protected:
     /// Content size plus padding and border; the default is padding and border alone.
     virtual Dimension calcPreferredSize();
+    /// The size when at most width wide; the default is the preferred size.
+    virtual Dimension calcPreferredSizeWithin(int /*width*/) { return getPreferredSize(); }
     /// Called after setUIID replaced the styles.
     virtual void stylesChanged() {}
 
@@ -131,6 +139,10 @@ private:
     friend class Container;
 
     Style loadStyle(int state) const;
+    void dropCachedSizes() {
+        preferred_.reset();
+        preferredWithin_.reset();
+    }
 
     std::string uiid_;
     std::string name_;
@@ -144,6 +156,8 @@ private:
     bool focusable_ = false;
     std::optional<Style> styles_[4];
     std::optional<Dimension> preferred_;
+    /// The width last measured within and the size found.
+    std::optional<std::pair<int, Dimension>> preferredWithin_;
     Dimension fixedPreferred_;
 };
 

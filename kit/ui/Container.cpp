@@ -217,7 +217,7 @@ void Container::layoutContainer() {
         // Wrapping children measure against this container's width: their sizes are stale now.
         laidOutWidth_ = getWidth();
         for (auto& child : children_) {
-            if (child->isWidthDependent()) child->preferred_.reset();
+            if (child->isWidthDependent()) child->dropCachedSizes();
         }
     }
     layoutChildren();
@@ -266,5 +266,9 @@ void Container::dragBy(int dx, int dy) {
 }
 
 Dimension Container::calcPreferredSize() { return layout_->getPreferredSize(*this); }
+
+Dimension Container::calcPreferredSizeWithin(int width) {
+    return layout_->getPreferredSizeWithin(*this, width);
+}
 
 }  // namespace kit

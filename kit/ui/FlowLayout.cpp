@@ -16,10 +16,14 @@ Dimension FlowLayout::flow(Container& parent, int availableWidth, bool place) {
     int widest = 0;
     for (const auto& child : parent.getChildren()) {
         if (!child->isVisible()) continue;
-        Dimension pref = child->getPreferredSize();
         int mLeft = child->getMarginPx(Component::LEFT);
+        int mRight = child->getMarginPx(Component::RIGHT);
         int mTop = child->getMarginPx(Component::TOP);
-        int outerW = mLeft + pref.getWidth() + child->getMarginPx(Component::RIGHT);
+        // Measured within a whole row, not what is left of this one: a child that would wrap in the
+        // rest of the row starts a new row instead.
+        int within = availableWidth == std::numeric_limits<int>::max() ? 0 : availableWidth - mLeft - mRight;
+        Dimension pref = within > 0 ? child->getPreferredSizeWithin(within) : child->getPreferredSize();
+        int outerW = mLeft + pref.getWidth() + mRight;
         int outerH = mTop + pref.getHeight() + child->getMarginPx(Component::BOTTOM);
         if (x > 0 && x + outerW > availableWidth) {
             y += rowHeight;
@@ -54,10 +58,15 @@ static int wrapWidth(Container& parent) {
 }
 
 Dimension FlowLayout::getPreferredSize(Container& parent) {
+    return getPreferredSizeWithin(parent, wrapWidth(parent));
+}
+
+Dimension FlowLayout::getPreferredSizeWithin(Container& parent, int width) {
     const int insetsW = parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT);
     const int insetsH = parent.getInsetPx(Component::TOP) + parent.getInsetPx(Component::BOTTOM);
-    int outer = wrapWidth(parent);
-    int available = outer == std::numeric_limits<int>::max() ? outer : outer - insetsW;
+    int available = parent.isScrollableX() || width == std::numeric_limits<int>::max()
+                        ? std::numeric_limits<int>::max()
+                        : width - insetsW;
     Dimension used = flow(parent, available, false);
     return Dimension(used.getWidth() + insetsW, used.getHeight() + insetsH);
 }

@@ -4,7 +4,9 @@
 namespace kit {
 
 /// Children left to right at their preferred sizes in the order added, wrapping to a new row when
-/// the next one does not fit the width (a horizontally scrollable container never wraps).
+/// the next one does not fit the width (a horizontally scrollable container never wraps). A child
+/// whose height follows its width (wrapping text) is measured within the container's inner width,
+/// so it wraps inside the container rather than running past its edge.
 class FlowLayout : public Layout {
 public:
     FlowLayout() = default;
@@ -13,6 +15,7 @@ public:
     /// Wrapped at the width the container's parent can give it (its own width before the parent has
     /// one; one row while neither is known).
     Dimension getPreferredSize(Container& parent) override;
+    Dimension getPreferredSizeWithin(Container& parent, int width) override;
     bool isWidthDependent() const override { return true; }
 
 private:

@@ -60,6 +60,8 @@ protected:
     Container& target() override { return *contentPane_; }
     void layoutChildren() override;
     Dimension calcPreferredSize() override;
+    /// A form takes the screen, not a place in another layout.
+    Dimension calcPreferredSizeWithin(int /*width*/) override { return getPreferredSize(); }
     /// Sets the form's bounds on a screen of the given size: all of it, for a form.
     virtual void placeOnScreen(int screenWidth, int screenHeight);
     /// Whether the bottom strip is kept free inside this form (dialogs float above it).

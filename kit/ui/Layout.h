@@ -17,6 +17,11 @@ public:
     virtual void layoutContainer(Container& parent) = 0;
     /// Size parent wants for its children, including parent's insets.
     virtual Dimension getPreferredSize(Container& parent) = 0;
+    /// Size parent wants when it can be at most width wide (insets included), its wrapping children
+    /// measured at the widths they would get there. The default ignores the width.
+    virtual Dimension getPreferredSizeWithin(Container& parent, int /*width*/) {
+        return getPreferredSize(parent);
+    }
 
     /// Records the constraint a child was added with. Answers the child that held the same
     /// position before, which the container then removes, or null.

@@ -77,13 +77,21 @@ std::vector<std::string> SpanLabel::getLines() {
     return wrap(text_, wrapWidth(), getStyle());
 }
 
-Dimension SpanLabel::calcPreferredSize() {
+Dimension SpanLabel::sizeWrappedTo(int lineWidth) {
     Style& style = getStyle();
     int width = 0;
-    auto lines = getLines();
+    auto lines = text_.empty() ? std::vector<std::string>() : wrap(text_, lineWidth, style);
     for (const auto& line : lines) width = std::max(width, metrics::stringWidth(style, line));
     int height = static_cast<int>(lines.size()) * metrics::fontHeight(style);
     return Dimension(width + getInsetPx(LEFT) + getInsetPx(RIGHT), height + getInsetPx(TOP) + getInsetPx(BOTTOM));
+}
+
+Dimension SpanLabel::calcPreferredSize() {
+    return sizeWrappedTo(wrapWidth());
+}
+
+Dimension SpanLabel::calcPreferredSizeWithin(int width) {
+    return sizeWrappedTo(std::max(1, width - getInsetPx(LEFT) - getInsetPx(RIGHT)));
 }
 
 }  // namespace kit

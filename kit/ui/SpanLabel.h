@@ -25,9 +25,12 @@ public:
 
 protected:
     Dimension calcPreferredSize() override;
+    Dimension calcPreferredSizeWithin(int width) override;
 
 private:
     int wrapWidth();
+    /// Size of the text wrapped to lineWidth, plus padding and border.
+    Dimension sizeWrappedTo(int lineWidth);
 
     std::string text_;
 };

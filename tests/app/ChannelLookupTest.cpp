@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/FrequencyContainer.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/Label.h"
@@ -217,6 +220,38 @@ TEST_F(ChannelLookup, RemarksShowAndHideWithTheChannel) {
     h.pick(m().getTypePicker(), "PMR");
     h.pick(m().getChannelPicker(), "1");
     EXPECT_FALSE(remarkShown());
+}
+
+TEST_F(ChannelLookup, ALongRemarkWrapsInsideItsCardInBothOrientations) {
+    h.pick(m().getTypePicker(), "Marine VHF");
+    h.pick(m().getChannelPicker(), "4");
+    ASSERT_TRUE(remarkShown());
+    // Every component inside the card, as "uiid x..right" when it crosses the card's inner edges.
+    auto outside = [&] {
+        return h.port().callOnEdt([&] {
+            auto card = m().getCommentContainer();
+            const int left = card->getAbsoluteX() + card->getInsetPx(kit::Component::LEFT);
+            const int right =
+                card->getAbsoluteX() + card->getWidth() - card->getInsetPx(kit::Component::RIGHT);
+            Texts found;
+            std::function<void(const kit::Container&)> visit = [&](const kit::Container& c) {
+                for (const auto& child : c.getChildren()) {
+                    int x = child->getAbsoluteX();
+                    if (x < left || x + child->getWidth() > right) {
+                        found.push_back(child->getUIID() + " " + std::to_string(x) + ".." +
+                                        std::to_string(x + child->getWidth()));
+                    }
+                    if (auto* inner = dynamic_cast<kit::Container*>(child.get())) visit(*inner);
+                }
+            };
+            visit(*card);
+            return found;
+        });
+    };
+    EXPECT_EQ(outside(), Texts{});
+    h.port().rotate();
+    h.port().waitForIdle();
+    EXPECT_EQ(outside(), Texts{});
 }
 
 // The result view on its own, with descriptions no single service gives.

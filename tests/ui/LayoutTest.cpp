@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "kit/graphics/Border.h"
 #include "kit/ui/BorderLayout.h"
 #include "kit/ui/BoxLayout.h"
 #include "kit/ui/FlowLayout.h"
+#include "kit/ui/Form.h"
+#include "kit/ui/Metrics.h"
+#include "kit/ui/SpanLabel.h"
 #include "kit/ui/TableLayout.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -180,6 +186,76 @@ TEST(FlowLayout, ANestedRowWrapsWhenNarrowAndGrowsBackWhenWide) {
         EXPECT_EQ(layoutAt(90), (Rect{0, 0, 80, 20}));
         EXPECT_EQ(layoutAt(200), (Rect{0, 0, 120, 10}));
     });
+}
+
+// A card (flow layout with margin, padding and border) holding a long text in a bordered box, in a
+// stacked form: the text wraps to the card's inner width in both orientations and the card grows
+// to hold every line, also after turning back.
+TEST(FlowLayout, WrappingTextStaysInsideItsCardAndTheCardGrowsToHoldIt) {
+    HeadlessPort::Options options;
+    options.width = 400;
+    options.height = 720;
+    HeadlessPort port(options);
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += (i ? " " : "") + std::string(i % 3 ? "word" : "lengthier");
+    std::shared_ptr<Container> card;
+    std::shared_ptr<Container> box;
+    std::shared_ptr<SpanLabel> label;
+    port.runOnEdtAndWait([&] {
+        auto form = std::make_shared<Form>("", std::make_shared<BoxLayout>(BoxLayout::Y_AXIS));
+        card = std::make_shared<Container>();
+        Style& cardStyle = card->getStyle();
+        cardStyle.setMarginUnit(std::nullopt);
+        cardStyle.setPaddingUnit(std::nullopt);
+        cardStyle.setMargin(4, 4, 7, 7);
+        cardStyle.setPadding(5, 5, 9, 9);
+        cardStyle.setBorder(Border::createLineBorder(2));
+        box = bare(std::make_shared<BorderLayout>());
+        label = std::make_shared<SpanLabel>(text);
+        label->getStyle().setPaddingUnit(std::nullopt);
+        label->getStyle().setMarginUnit(std::nullopt);
+        label->getStyle().setPadding(1, 1, 3, 3);
+        label->getStyle().setMargin(2, 2, 6, 6);
+        box->addComponent(BorderLayout::CENTER, label);
+        card->addComponent(box);
+        form->addComponent(card);
+        form->show();
+    });
+    port.waitForIdle();
+    auto checkAt = [&](int screenWidth) {
+        std::size_t count = 0;
+        port.runOnEdtAndWait([&] {
+            const int left = card->getInsetPx(Component::LEFT);
+            const int right = card->getWidth() - card->getInsetPx(Component::RIGHT);
+            EXPECT_LE(card->getAbsoluteX() + card->getWidth(), screenWidth);
+            EXPECT_GE(box->getX(), left);
+            EXPECT_LE(box->getX() + box->getWidth(), right) << "screen " << screenWidth;
+            EXPECT_LE(label->getX() + label->getWidth(), box->getWidth());
+            const Style& style = label->getStyle();
+            const int textWidth =
+                label->getWidth() - label->getInsetPx(Component::LEFT) - label->getInsetPx(Component::RIGHT);
+            auto lines = label->getLines();
+            count = lines.size();
+            EXPECT_GT(count, 1u);
+            for (const auto& line : lines) EXPECT_LE(metrics::stringWidth(style, line), textWidth) << line;
+            const int textHeight = static_cast<int>(count) * metrics::fontHeight(style);
+            EXPECT_EQ(label->getHeight(),
+                      textHeight + label->getInsetPx(Component::TOP) + label->getInsetPx(Component::BOTTOM));
+            EXPECT_EQ(box->getHeight(), label->getHeight() + label->getMarginPx(Component::TOP) +
+                                            label->getMarginPx(Component::BOTTOM));
+            EXPECT_EQ(card->getHeight(), box->getHeight() + card->getInsetPx(Component::TOP) +
+                                             card->getInsetPx(Component::BOTTOM));
+        });
+        return count;
+    };
+    const std::size_t portrait = checkAt(400);
+    port.rotate();
+    port.waitForIdle();
+    const std::size_t landscape = checkAt(720);
+    EXPECT_LT(landscape, portrait);
+    port.rotate();
+    port.waitForIdle();
+    EXPECT_EQ(checkAt(400), portrait);
 }
 
 TEST(FlowLayout, HorizontalScrollingNeverWraps) {
