@@ -232,9 +232,10 @@ struct ThemeRecord {
     ThemeRecord& color(std::string key, std::int32_t argb) { return add(std::move(key), argb); }
     ThemeRecord& align(std::string key, std::int16_t value) { return add(std::move(key), value); }
     ThemeRecord& transparency(std::string key, std::uint8_t value) { return add(std::move(key), value); }
-    ThemeRecord& spacing(std::string key, std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
+    /// Padding or margin: four bytes in the order the style reads them back.
+    ThemeRecord& spacing(std::string key, std::uint8_t top, std::uint8_t bottom, std::uint8_t left,
                          std::uint8_t right) {
-        return add(std::move(key), std::array<std::uint8_t, 4>{top, left, bottom, right});
+        return add(std::move(key), std::array<std::uint8_t, 4>{top, bottom, left, right});
     }
     ThemeRecord& unit(std::string key, std::array<std::int8_t, 4> units) {
         return add(std::move(key), units);
