@@ -334,11 +334,8 @@ void CairoGraphics::fillArc(int x, int y, int width, int height) {
     cairo_fill(cr_);
 }
 
-void CairoGraphics::fillLinearGradient(int startColor, int endColor, int x, int y, int width, int height,
-                                       bool horizontal) {
-    if (width <= 0 || height <= 0 || state_.alpha == 0) return;
-    cairo_pattern_t* pattern = horizontal ? cairo_pattern_create_linear(x, 0, x + width, 0)
-                                          : cairo_pattern_create_linear(0, y, 0, y + height);
+void CairoGraphics::fillTwoColourPattern(cairo_pattern_t* pattern, int startColor, int endColor, int x, int y,
+                                         int width, int height) {
     const double a = state_.alpha / 255.0;
     cairo_pattern_add_color_stop_rgba(pattern, 0, channel(startColor, 16), channel(startColor, 8),
                                       channel(startColor, 0), a);
@@ -350,6 +347,14 @@ void CairoGraphics::fillLinearGradient(int startColor, int endColor, int x, int 
     cairo_pattern_destroy(pattern);
 }
 
+void CairoGraphics::fillLinearGradient(int startColor, int endColor, int x, int y, int width, int height,
+                                       bool horizontal) {
+    if (width <= 0 || height <= 0 || state_.alpha == 0) return;
+    cairo_pattern_t* pattern = horizontal ? cairo_pattern_create_linear(x, 0, x + width, 0)
+                                          : cairo_pattern_create_linear(0, y, 0, y + height);
+    fillTwoColourPattern(pattern, startColor, endColor, x, y, width, height);
+}
+
 void CairoGraphics::fillRadialGradient(int startColor, int endColor, int x, int y, int width, int height,
                                        float relativeX, float relativeY, float relativeSize) {
     if (width <= 0 || height <= 0 || state_.alpha == 0) return;
@@ -357,15 +362,7 @@ void CairoGraphics::fillRadialGradient(int startColor, int endColor, int x, int 
     const double cy = y + height * static_cast<double>(relativeY);
     const double radius = std::max(1.0, std::max(width, height) / 2.0 * static_cast<double>(relativeSize));
     cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-    const double a = state_.alpha / 255.0;
-    cairo_pattern_add_color_stop_rgba(pattern, 0, channel(startColor, 16), channel(startColor, 8),
-                                      channel(startColor, 0), a);
-    cairo_pattern_add_color_stop_rgba(pattern, 1, channel(endColor, 16), channel(endColor, 8),
-                                      channel(endColor, 0), a);
-    cairo_set_source(cr_, pattern);
-    cairo_rectangle(cr_, x, y, width, height);
-    cairo_fill(cr_);
-    cairo_pattern_destroy(pattern);
+    fillTwoColourPattern(pattern, startColor, endColor, x, y, width, height);
 }
 
 void CairoGraphics::drawString(const std::string& text, int x, int y) {

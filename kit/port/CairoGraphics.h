@@ -10,6 +10,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace kit {
 
@@ -114,6 +115,9 @@ private:
     void applyColor();
     void roundRectPath(double x, double y, double width, double height, double arcWidth, double arcHeight);
     void drawBitmapString(BitmapFont& font, const std::string& text, int x, int y);
+    /// Fills the rectangle with a gradient from startColor to endColor, then releases the pattern.
+    void fillTwoColourPattern(cairo_pattern_t* pattern, int startColor, int endColor, int x, int y, int width,
+                              int height);
     /// Paints the source set on the context with the current alpha.
     void paintSource();
 

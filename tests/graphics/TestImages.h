@@ -97,9 +97,11 @@ inline std::vector<std::uint8_t> palettePng() {
     return out;
 }
 
-/// A JPEG of RGB pixels (alpha ignored) at the given quality.
+/// A JPEG of RGB pixels (alpha ignored) at the given quality; scans, when given, replace the encoder's own
+/// scan script.
 inline std::vector<std::uint8_t> jpeg(int width, int height, const std::vector<std::uint32_t>& argb,
-                                      bool progressive = false, int quality = 95) {
+                                      bool progressive = false, int quality = 95,
+                                      const std::vector<jpeg_scan_info>* scans = nullptr) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -114,6 +116,10 @@ inline std::vector<std::uint8_t> jpeg(int width, int height, const std::vector<s
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     if (progressive) jpeg_simple_progression(&cinfo);
+    if (scans) {
+        cinfo.scan_info = scans->data();
+        cinfo.num_scans = static_cast<int>(scans->size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
@@ -143,31 +149,8 @@ inline std::vector<std::uint8_t> jpegWithManyScans(int width, int height) {
             for (int k = 1; k < 64; ++k) scans.push_back({1, {c, 0, 0, 0}, k, k, al == 1 ? 0 : 1, al});
         }
     }
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    cinfo.scan_info = scans.data();
-    cinfo.num_scans = static_cast<int>(scans.size());
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(width) * 3, 0x80);
-    for (int y = 0; y < height; ++y) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<std::uint8_t> out(buffer, buffer + size);
-    std::free(buffer);
-    jpeg_destroy_compress(&cinfo);
-    return out;
+    const std::vector<std::uint32_t> grey(static_cast<size_t>(width) * height, 0xFF808080u);
+    return jpeg(width, height, grey, false, 75, &scans);
 }
 
 inline std::vector<std::uint32_t> solid(int width, int height, std::uint32_t argb) {
