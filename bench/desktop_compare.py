@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
-"""Measures the application's window against the bare SDL2 + Cairo program, both on one virtual display
-with the software framebuffer, in the same run: start to first presented frame, peak memory (second
-launch of the application, so no first-launch work), and input event to presented frame (a channel
-lookup in the application, a redraw in the bare program). Prints medians and ratios, then runs the
-Cairo repaint benchmark of the main form.
+"""Measures the application's window against the bare program (bench/bare_window: the same libraries
+drawing the same kind of screen), all on one virtual display with the software framebuffer.
 
-Usage: bench/desktop_compare.py [build directory] [runs]
+Three programs take part in every round: the bare program, the application on a first launch (a fresh
+preferences folder, so its first-launch work runs) and the application on a second launch (a folder that
+has seen one launch). Their order is rotated from round to round, so that neither gains from going first or
+last, and the display is started with -noreset, so that no program waits for the server to reset after
+the previous one left. Each round gives a ratio per figure (application over bare program, same round);
+the script prints the median and the range of those ratios:
+  - start to first presented frame,
+  - peak resident memory once start-up has settled (VmHWM),
+  - input event to presented frame (a channel lookup in the application, a redraw in the bare program;
+    second launch only).
+Then it runs the Cairo repaint benchmark of the main form. The exit status is 1 when a median ratio misses
+its target.
+
+Usage: bench/desktop_compare.py [build directory] [rounds]
 """
 import os
 import signal
@@ -16,7 +26,7 @@ import tempfile
 import time
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 app = os.path.join(build, "app", "bandora-free")
 bare = os.path.join(build, "bench", "bare_window")
 paint = os.path.join(build, "bench", "paint_form")
@@ -32,12 +42,23 @@ BARE_CLICK = (200, 300)
 
 work = tempfile.mkdtemp(prefix="bandora-bench-")
 log = os.path.join(work, "frames.log")
+warm_prefs = os.path.join(work, "prefs-warm")
+os.makedirs(warm_prefs)
+fresh_count = 0
+
+
+def fresh_prefs():
+    global fresh_count
+    fresh_count += 1
+    path = os.path.join(work, f"prefs-fresh-{fresh_count}")
+    os.makedirs(path)
+    return path
 
 
 def start_display():
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x800x24",
-                             "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     os.close(write_fd)
     number = b""
@@ -52,9 +73,9 @@ def start_display():
 
 xvfb, display = start_display()
 env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", BANDORA_FRAME_LOG=log, BANDORA_DENSITY="30",
-           BANDORA_PREFS_DIR=os.path.join(work, "prefs"), BANDORA_ANALYTICS_URL="", BANDORA_REGISTRATION_URL="")
+           BANDORA_ANALYTICS_URL="", BANDORA_REGISTRATION_URL="")
 env.pop("WAYLAND_DISPLAY", None)
-os.makedirs(env["BANDORA_PREFS_DIR"], exist_ok=True)
+proc = None
 
 
 def events():
@@ -68,6 +89,8 @@ def wait_frames(count, timeout=10.0):
         frames = [e for e in events() if e[0] == "frame"]
         if len(frames) >= count:
             return frames
+        if proc.poll() is not None:
+            raise RuntimeError(f"{proc.args[0]} ended with status {proc.returncode} before its first frame")
         time.sleep(0.002)
     raise RuntimeError("no frame arrived")
 
@@ -122,11 +145,13 @@ def peak_rss_kib(pid):
     return 0
 
 
-def launch(binary):
+def launch(binary, prefs):
+    """Starts the program and returns the time to its first presented frame, in milliseconds."""
     global proc
     open(log, "w").close()
+    launch_env = dict(env, BANDORA_PREFS_DIR=prefs)
     started = time.monotonic_ns()
-    proc = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen([binary], env=launch_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     first = wait_frames(1)[0][1]
     return (first - started) / 1e6
 
@@ -140,52 +165,75 @@ def stop():
         proc.wait()
 
 
-results = {name: {"start": [], "rss": [], "input": []} for name in ("app", "bare")}
+def measure(name):
+    """One launch of one program: start-up time, peak memory once settled, and for the bare program and the
+    application's second launch, the input latencies (median of four)."""
+    if name == "bare":
+        binary, prefs = bare, fresh_prefs()
+    elif name == "first":
+        binary, prefs = app, fresh_prefs()
+    else:
+        binary, prefs = app, warm_prefs
+    result = {"start": launch(binary, prefs)}
+    settle()
+    result["rss"] = peak_rss_kib(proc.pid) / 1024
+    if name != "first":
+        window = window_id()
+        latencies = []
+        if name == "bare":
+            for _ in range(4):
+                latencies.append(latency_after_click(window, *BARE_CLICK))
+                settle()
+        else:
+            for row in CHOOSER_ROWS * 2:
+                click(window, *TYPE_PICKER)
+                settle()
+                latencies.append(latency_after_click(window, *row))
+                settle()
+        result["input"] = statistics.median(latencies)
+    stop()
+    return result
+
+
+names = ["bare", "first", "second"]
+per_round = []
 try:
-    # Warm-up: file caches, and the application's first launch (registration flag) out of the way.
-    for binary in (app, bare):
-        launch(binary)
+    # Warm-up: file caches, and the folder of the second launches gets its first launch.
+    for binary, prefs in ((bare, fresh_prefs()), (app, warm_prefs), (app, fresh_prefs())):
+        launch(binary, prefs)
         settle()
         stop()
-    for run in range(runs):
-        for name, binary in (("bare", bare), ("app", app)):
-            results[name]["start"].append(launch(binary))
-            settle()
-            window = window_id()
-            if name == "bare":
-                for _ in range(4):
-                    results[name]["input"].append(latency_after_click(window, *BARE_CLICK))
-                    settle()
-            else:
-                for row in CHOOSER_ROWS * 2:
-                    click(window, *TYPE_PICKER)
-                    settle()
-                    results[name]["input"].append(latency_after_click(window, *row))
-                    settle()
-            results[name]["rss"].append(peak_rss_kib(proc.pid))
-            stop()
+    for r in range(rounds):
+        order = names[r % len(names):] + names[:r % len(names)]
+        per_round.append({name: measure(name) for name in order})
 finally:
     xvfb.terminate()
     xvfb.wait()
 
-
-def median(name, key):
-    return statistics.median(results[name][key])
-
-
-print(f"desktop window, {runs} launches each, medians (Xvfb, software framebuffer)")
-rows = [("start to first frame (ms)", "start", 1.3), ("peak RSS (MiB)", "rss", 1.5),
-        ("input to presented frame (ms)", "input", 1.5)]
-print(f"{'':34}{'application':>12}{'bare':>10}{'ratio':>8}{'limit':>8}")
+try:
+    load = open("/proc/loadavg").read().split()[:3]
+except OSError:
+    load = ["?"] * 3
+print(f"desktop window, {rounds} rounds (order rotated), Xvfb -noreset, software framebuffer; "
+      f"{os.cpu_count()} cores, load average {' '.join(load)}")
+print(f"{'':41}{'application':>12}{'bare':>9}{'ratio: median':>15}{'range':>14}{'target':>8}")
+# (label, program, figure, target or None)
+rows = [("start to first frame, first launch (ms)", "first", "start", 1.15),
+        ("start to first frame, second launch (ms)", "second", "start", 1.15),
+        ("peak RSS, first launch (MiB)", "first", "rss", 1.3),
+        ("peak RSS, second launch (MiB)", "second", "rss", None),
+        ("input to presented frame (ms)", "second", "input", 1.5)]
 failed = False
-for label, key, limit in rows:
-    a = median("app", key)
-    b = median("bare", key)
-    if key == "rss":
-        a, b = a / 1024, b / 1024
-    ratio = a / b if b else float("inf")
-    failed |= ratio > limit
-    print(f"{label:34}{a:12.2f}{b:10.2f}{ratio:8.2f}{limit:8.2f}")
+for label, name, key, target in rows:
+    a = statistics.median(r[name][key] for r in per_round)
+    b = statistics.median(r["bare"][key] for r in per_round)
+    ratios = [r[name][key] / r["bare"][key] for r in per_round]
+    ratio = statistics.median(ratios)
+    missed = target is not None and ratio > target
+    failed |= missed
+    span = f"{min(ratios):.2f}-{max(ratios):.2f}"
+    mark = f"{target:8.2f}" if target else f"{'':8}"
+    print(f"{label:41}{a:12.2f}{b:9.2f}{ratio:15.2f}{span:>14}{mark}{'  missed' if missed else ''}")
 
 print("\nCairo repaint of the main form:")
 sys.stdout.flush()
