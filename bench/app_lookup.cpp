@@ -1,5 +1,6 @@
 // The application on the headless port: a typed channel number up to the laid-out result, and a
-// frequency search up to its laid-out table. No theme file, no network settings: nothing leaves the process.
+// frequency search up to its laid-out table. With the shipped theme from the build's bundle directory and no
+// network settings: nothing leaves the process.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ public:
         kit::HeadlessPort::Options options;
         options.width = 480;
         options.height = 800;
-        options.resourceDirectory = dir_.string();
+        options.resourceDirectory = BANDORA_BENCH_BUNDLE_DIR;
         port_ = std::make_unique<kit::HeadlessPort>(options);
         bandorafree::BandoraStub::main({});
         port_->waitForIdle();
