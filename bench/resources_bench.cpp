@@ -1,17 +1,21 @@
 // Reading a synthetic resource file of about 64 MB (mostly encoded images, some with density variants,
-// plus a theme of a few thousand keys) through the Resources constructor from a file stream.
+// plus a theme of a few thousand keys) through the Resources constructor from a file stream, next to the
+// limit such a reading can reach: a plain read() of the same file into freshly allocated memory.
 //
-// The file is written to a temporary path first, or taken from BANDORA_RESOURCES_BENCH_FILE when that
-// names an existing file (written there when it does not exist yet), so that a second run measures the
-// reading alone, for example under /usr/bin/time -v.
+// The file is written to a temporary path by the first benchmark, or to BANDORA_RESOURCES_BENCH_FILE when
+// that is set. The readings take that file as it is when it exists, so a run filtered to the writing
+// benchmark followed by a run filtered to a reading one measures the reading alone in its own process,
+// for example under /usr/bin/time -v.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -76,6 +80,17 @@ void writeSyntheticFile(const std::filesystem::path& path) {
     w.writeTo(path);
 }
 
+const char* givenPath() {
+    return std::getenv("BANDORA_RESOURCES_BENCH_FILE");
+}
+
+std::filesystem::path benchPath() {
+    const char* given = givenPath();
+    return given ? std::filesystem::path(given)
+                 : std::filesystem::temp_directory_path() /
+                       ("bandora-resources-bench-" + std::to_string(getpid()) + ".res");
+}
+
 struct BenchFile {
     std::filesystem::path path;
     bool temporary = false;
@@ -83,11 +98,8 @@ struct BenchFile {
 
     BenchFile() {
         kit::Display::getInstance().setPort(std::make_shared<kit::TestPort>());
-        const char* given = std::getenv("BANDORA_RESOURCES_BENCH_FILE");
-        path = given ? std::filesystem::path(given)
-                     : std::filesystem::temp_directory_path() /
-                           ("bandora-resources-bench-" + std::to_string(getpid()) + ".res");
-        temporary = given == nullptr;
+        path = benchPath();
+        temporary = givenPath() == nullptr;
         if (!std::filesystem::exists(path)) writeSyntheticFile(path);
         size = std::filesystem::file_size(path);
         malloc_trim(0);
@@ -111,31 +123,90 @@ long statusKilobytes(const char* field) {
     return -1;
 }
 
-void BM_ReadResourceFile(benchmark::State& state) {
+void readThroughConstructor(const BenchFile& file) {
+    std::ifstream stream(file.path, std::ios::binary);
+    kit::Resources resources(stream, -1);
+    benchmark::DoNotOptimize(resources.getImage("image1.png"));
+}
+
+void countBytes(benchmark::State& state, const BenchFile& file) {
+    // Google Benchmark prints bytes per second in binary units: its "G/s" is GiB/s.
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
+    state.counters["file_MB"] = static_cast<double>(file.size) / (1000 * 1000);
+}
+
+// Writing the file; run alone, it is the step that prepares BANDORA_RESOURCES_BENCH_FILE for a reading
+// measured in a process of its own.
+void BM_WriteResourceFile(benchmark::State& state) {
+    const std::filesystem::path path = benchPath();
+    for (auto _ : state) writeSyntheticFile(path);
+    const auto size = std::filesystem::file_size(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    // The readings that follow take this file; a temporary one is removed when the process ends.
+    benchFile();
+}
+BENCHMARK(BM_WriteResourceFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limit: the whole file read() into memory allocated for each read, which the kernel hands out
+// untouched (an allocation this large is mapped afresh and unmapped when freed).
+void BM_PlainReadIntoFreshMemory(benchmark::State& state) {
     const BenchFile& file = benchFile();
     for (auto _ : state) {
-        std::ifstream stream(file.path, std::ios::binary);
-        kit::Resources resources(stream, -1);
-        benchmark::DoNotOptimize(resources.getImage("image1.png"));
+        int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            state.SkipWithError("cannot open the file");
+            break;
+        }
+        std::unique_ptr<char[]> buffer(new char[file.size]);
+        std::size_t done = 0;
+        while (done < file.size) {
+            ssize_t n = ::read(fd, buffer.get() + done, file.size - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.get());
+        if (done != file.size) {
+            state.SkipWithError("short read");
+            break;
+        }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
-    state.counters["file_MB"] = static_cast<double>(file.size) / (1024 * 1024);
+    countBytes(state, file);
 }
-BENCHMARK(BM_ReadResourceFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadIntoFreshMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reading as the first one in a fresh process meets it: the memory of the previous reading is handed
+// back to the kernel between reads (outside the timing), so every reading touches fresh pages.
+void BM_ReadResourceFileFreshMemory(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    for (auto _ : state) {
+        readThroughConstructor(file);
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    countBytes(state, file);
+}
+BENCHMARK(BM_ReadResourceFileFreshMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Repeated readings in one process: the allocator hands each reading the memory the previous one freed,
+// so no page is touched for the first time.
+void BM_ReadResourceFileReusedMemory(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    for (auto _ : state) readThroughConstructor(file);
+    countBytes(state, file);
+}
+BENCHMARK(BM_ReadResourceFileReusedMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peak memory of one reading, relative to the file's size: the peak resident size is reset just before
-// the reading (Linux: clear_refs 5) and read back after it.
+// the reading (Linux: clear_refs 5) and read back after it, so writing the file does not count.
 void BM_ReadResourceFilePeakMemory(benchmark::State& state) {
     const BenchFile& file = benchFile();
     for (auto _ : state) {
         malloc_trim(0);
         { std::ofstream("/proc/self/clear_refs") << "5"; }
         long before = statusKilobytes("VmRSS:");
-        {
-            std::ifstream stream(file.path, std::ios::binary);
-            kit::Resources resources(stream, -1);
-            benchmark::DoNotOptimize(resources.getImage("image1.png"));
-        }
+        readThroughConstructor(file);
         long peak = statusKilobytes("VmHWM:");
         state.counters["peak_over_file"] =
             static_cast<double>(peak - before) * 1024 / static_cast<double>(file.size);
