@@ -71,6 +71,15 @@ def start_display():
     return xvfb, ":" + number.decode().strip()
 
 
+def load_average():
+    try:
+        with open("/proc/loadavg") as f:
+            return " ".join(f.read().split()[:3])
+    except OSError:
+        return "unknown"
+
+
+load_before = load_average()
 xvfb, display = start_display()
 env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", BANDORA_FRAME_LOG=log, BANDORA_DENSITY="30",
            BANDORA_ANALYTICS_URL="", BANDORA_REGISTRATION_URL="")
@@ -210,12 +219,8 @@ finally:
     xvfb.terminate()
     xvfb.wait()
 
-try:
-    load = open("/proc/loadavg").read().split()[:3]
-except OSError:
-    load = ["?"] * 3
 print(f"desktop window, {rounds} rounds (order rotated), Xvfb -noreset, software framebuffer; "
-      f"{os.cpu_count()} cores, load average {' '.join(load)}")
+      f"{os.cpu_count()} cores, load average {load_before} before, {load_average()} after")
 print(f"{'':41}{'application':>12}{'bare':>9}{'ratio: median':>15}{'range':>14}{'target':>8}")
 # (label, program, figure, target or None)
 rows = [("start to first frame, first launch (ms)", "first", "start", 1.15),

@@ -19,6 +19,7 @@ endfunction()
 # bandora_add_benchmark(name LIBS ...): name.cpp linked with Google Benchmark's main.
 function(bandora_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
-  add_executable(${name} ${name}.cpp ${ARG_SOURCES})
+  add_executable(${name} ${name}.cpp ${BANDORA_ROOT}/bench/BuildContext.cpp ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE benchmark::benchmark_main ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE BANDORA_BENCH_BUILD_TYPE="$<IF:$<CONFIG:>,none,$<CONFIG>>")
 endfunction()
