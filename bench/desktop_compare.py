@@ -18,6 +18,7 @@ its target.
 Usage: bench/desktop_compare.py [build directory] [rounds]
 """
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -218,6 +219,7 @@ try:
 finally:
     xvfb.terminate()
     xvfb.wait()
+    shutil.rmtree(work, ignore_errors=True)
 
 print(f"desktop window, {rounds} rounds (order rotated), Xvfb -noreset, software framebuffer; "
       f"{os.cpu_count()} cores, load average {load_before} before, {load_average()} after")
