@@ -1,3 +1,4 @@
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -224,7 +225,9 @@ std::shared_ptr<kit::Container> Bandora::makeKelvaroContainer() {
         auto resources = kit::Resources::openLayered("/theme");
         button->setIcon(resources->getImage("kelvaro.jpg"));
         container->addComponent(button);
-    } catch (const kit::IOException&) {
+    } catch (const std::exception&) {
+        // Besides the I/O errors of the base file, an overlay's format failure comes out of the
+        // layered open as it was raised; start-up has already reported it.
         button->setText("Portofoons: " + AppSettings::shopDomain());
         button->getStyle().setFont(kit::Font::createSystemFont(kit::Font::FACE_SYSTEM, kit::Font::STYLE_BOLD,
                                                                kit::Font::SIZE_LARGE));

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <typeinfo>
 
 #include "kit/graphics/Font.h"
 #include "kit/graphics/Image.h"
@@ -36,10 +35,6 @@ std::string hex(unsigned value) {
     return text;
 }
 
-void printFailure(const std::exception& e) {
-    std::cerr << "Resources: " << typeid(e).name() << ": " << e.what() << '\n';
-}
-
 }  // namespace
 
 std::shared_ptr<Resources> Resources::open(const std::string& name) {
@@ -65,7 +60,8 @@ std::shared_ptr<Resources> Resources::open(const std::string& name, int dpi) {
     } catch (const IOException&) {
         throw;
     } catch (const std::exception& e) {
-        printFailure(e);
+        // The caller decides whether and how the failure is reported; printing it here as well would
+        // give one failure a line per attempt, since a file that failed is read again on every open.
         throw IOException(e.what());
     }
 }
@@ -89,7 +85,7 @@ std::shared_ptr<Resources> Resources::getSystemResource() {
     try {
         return open(SYSTEM_RESOURCE);
     } catch (const IOException& e) {
-        printFailure(e);
+        std::cerr << "Resources: the kit's images are not available: " << e.what() << '\n';
         return nullptr;
     }
 }

@@ -103,7 +103,14 @@ UIManager::~UIManager() {
 }
 
 void UIManager::setThemeProps(const ThemeTable& theme) {
-    setThemePropsImpl(theme);
+    try {
+        setThemePropsImpl(theme);
+    } catch (...) {
+        // A theme that fails half-way would leave its keys without the default styles and constants
+        // that go with them; the built-in theme, installed wholly, is a state every component can use.
+        setThemePropsImpl(ThemeTable());
+        throw;
+    }
 }
 
 void UIManager::setThemePropsImpl(const ThemeTable& theme) {

@@ -36,8 +36,9 @@ public:
     /// Installs a resolved theme: the built-in defaults less the blocks the theme switches off, the
     /// theme's keys over them ("@" keys become constants), fresh caches and default styles, and a
     /// complete look-and-feel refresh. A theme asking for "@includeNativeBool" "true" has the
-    /// platform's theme installed underneath it first. Errors raised while the two default styles are
-    /// built pass to the caller.
+    /// platform's theme installed underneath it first. An error raised on the way (while the two
+    /// default styles are built, or by the platform's theme) passes to the caller after the built-in
+    /// theme has been installed wholly in its place.
     void setThemeProps(const ThemeTable& theme);
 
     /// Unselected style of a UIID (an empty UIID names the default style). Never fails: a style

@@ -22,8 +22,11 @@ void Bandora::init(const void* /*context*/) {
         if (!table) throw std::runtime_error("theme " + names.front() + " could not be read");
         kit::UIManager::getInstance().setThemeProps(*table);
     } catch (const std::exception& failure) {
-        // The application stays usable in the built-in theme.
-        std::cerr << "bandora-free: theme not installed: " << failure.what() << '\n';
+        // Whatever went wrong (the base file, an overlay's records, the theme's own keys), the
+        // application stays usable in the built-in theme: nothing was installed, or the manager put
+        // the built-in theme back after a failed installation.
+        std::cerr << "bandora-free: theme not installed, using the built-in theme: " << failure.what()
+                  << '\n';
     }
 }
 

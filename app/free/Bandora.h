@@ -22,8 +22,8 @@ public:
     Bandora(const Bandora&) = delete;
     Bandora& operator=(const Bandora&) = delete;
 
-    /// Installs the first theme of "/theme" (with its overlays); a failure is printed and the built-in
-    /// theme stays. The context is not used.
+    /// Installs the first theme of "/theme" (with its overlays); any failure is printed as one line and
+    /// the built-in theme stays. The context is not used.
     void init(const void* context);
     /// Shows the kept form or, the first time, starts analytics and builds the main form.
     void start();

@@ -51,13 +51,6 @@ std::string field(const std::string& body, const std::string& name) {
     return {};
 }
 
-restool::EncodedImageRecord imageRecord(const std::string& file, int width, int height) {
-    restool::EncodedImageRecord record;
-    record.data = testsupport::readFileBytes(testsupport::dataDir() / file);
-    record.size = restool::EncodedImageRecord::Size{width, height, true};
-    return record;
-}
-
 void collectTexts(const kit::Component& component, std::vector<std::string>& out) {
     if (auto* label = dynamic_cast<const kit::Label*>(&component)) {
         out.push_back(label->getText());
@@ -71,6 +64,13 @@ void collectTexts(const kit::Component& component, std::vector<std::string>& out
 
 }  // namespace
 
+restool::EncodedImageRecord testImage(const std::string& file, int width, int height) {
+    restool::EncodedImageRecord record;
+    record.data = testsupport::readFileBytes(testsupport::dataDir() / file);
+    record.size = restool::EncodedImageRecord::Size{width, height, true};
+    return record;
+}
+
 void writeThemeFile(const std::filesystem::path& path) {
     restool::ThemeRecord theme;
     theme.color("SmallLabel.fgColor", 0x555555)
@@ -81,8 +81,8 @@ void writeThemeFile(const std::filesystem::path& path) {
         .color("TabLeft.fgColor", 0x202020);
     restool::ResourceWriter writer;
     writer.header(1, 6)
-        .image("pickericon.png", imageRecord("pickericon.png", 4, 3))
-        .image("kelvaro.jpg", imageRecord("kelvaro.jpg", 10, 20))
+        .image("pickericon.png", testImage("pickericon.png", 4, 3))
+        .image("kelvaro.jpg", testImage("kelvaro.jpg", 10, 20))
         .theme("Theme", theme);
     writer.writeTo(path);
 }

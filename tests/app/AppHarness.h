@@ -13,8 +13,12 @@
 #include "kit/port/HeadlessPort.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
+#include "tools/ResourceRecords.h"
 
 namespace apptest {
+
+/// An image record of a file in the tests' data folder, stored with its size.
+restool::EncodedImageRecord testImage(const std::string& file, int width, int height);
 
 /// Writes the test theme file: a theme entry naming the main form's UIIDs, the picker icon and the
 /// promotion image.

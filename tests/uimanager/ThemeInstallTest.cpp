@@ -107,15 +107,26 @@ TEST(ThemeInstall, DisabledColourOfTheDefaultsIsReadBeforeTheRefresh) {
     EXPECT_EQ(*manager.getThemeProps().getText("dis#fgColor"), "cccccc");
 }
 
-TEST(ThemeInstall, FailureWhileBuildingTheDefaultStylesReachesTheCaller) {
+TEST(ThemeInstall, FailureWhileBuildingTheDefaultStylesReachesTheCallerAfterTheBuiltInThemeIsInstalled) {
     themetest::installTestPort();
     UIManager& manager = UIManager::getInstance();
+    manager.setThemeProps(theme({{"@a", "1"}, {"Panel.fgColor", "111111"}}));
+    EXPECT_EQ(manager.getComponentStyle("Panel").getFgColor(), 0x111111);
+
     EXPECT_THROW(manager.setThemeProps(theme({{"@disabledColor", "123"}, {"sel#margin", "1,2"}})),
                  std::invalid_argument);
-    // The keys and constants were laid; the refresh did not run.
-    EXPECT_EQ(*manager.getThemeProps().getText("sel#margin"), "1,2");
-    EXPECT_EQ(*manager.getThemeConstants().getText("disabledColor"), "123");
+    // Nothing of either theme is left: the manager holds the built-in theme as a whole.
+    const ThemeTable& props = manager.getThemeProps();
+    EXPECT_EQ(props.size(), 245u);
+    EXPECT_FALSE(props.contains("name"));
+    EXPECT_FALSE(props.contains("sel#margin"));
+    EXPECT_TRUE(manager.getThemeConstants().empty());
     EXPECT_EQ(manager.getLookAndFeel().getDisableColor(), 0xcccccc);
+    EXPECT_EQ(manager.getComponentStyle("Panel").getFgColor(), 0);
+    // The default styles were rebuilt from the built-in table, not left as the failed theme made them.
+    const int builtInMargin = manager.getComponentStyle("").getMargin(kit::Style::LEFT);
+    EXPECT_EQ(manager.getComponentSelectedStyle("").getMargin(kit::Style::LEFT), builtInMargin);
+    EXPECT_EQ(manager.getComponentSelectedStyle("").getBgTransparency(), 255);
 }
 
 TEST(ThemeInstall, NativeFlagInstallsThePlatformThemeUnderneath) {
