@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -89,8 +90,8 @@ const std::vector<Scenario>& scenarios() {
     return all;
 }
 
-double differingFraction(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    if (a.size() != b.size() || a.empty()) return 1.0;
+std::size_t differingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         for (int shift : {0, 8, 16}) {
@@ -101,7 +102,12 @@ double differingFraction(const std::vector<std::uint32_t>& a, const std::vector<
             }
         }
     }
-    return static_cast<double>(differing) / static_cast<double>(a.size());
+    return differing;
+}
+
+double differingFraction(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 1.0;
+    return static_cast<double>(differingPixels(a, b)) / static_cast<double>(a.size());
 }
 
 std::vector<std::uint32_t> readPng(const std::filesystem::path& path, int& width, int& height) {

@@ -46,8 +46,10 @@ struct Scenario {
 /// Portrait, landscape, a channel with a remark, a search table, an error dialog.
 const std::vector<Scenario>& scenarios();
 
-/// Pixels differing by more than 16 levels in some channel, as a fraction of all pixels; 1.0 when the
-/// sizes differ.
+/// Pixels differing by more than 16 levels in some channel (more than the rounding of one compositing
+/// path against another); every pixel when the sizes differ.
+std::size_t differingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
+/// differingPixels as a fraction of all pixels; 1.0 when the sizes differ.
 double differingFraction(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
 
 /// PNG files as 0xAARRGGBB pixels (width and height set); throws std::runtime_error when unreadable.

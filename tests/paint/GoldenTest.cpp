@@ -4,9 +4,17 @@
 
 #include <cstdlib>
 
+#include "kit/ui/Picker.h"
 #include "tests/paint/AppScreens.h"
 
 using namespace painttest;
+
+namespace {
+
+// Pixels beyond the per-channel margin that a golden comparison forgives.
+constexpr std::size_t NOISE_PIXELS = 0;
+
+}  // namespace
 
 class GoldenTest : public ::testing::TestWithParam<Scenario> {};
 
@@ -25,14 +33,28 @@ TEST_P(GoldenTest, ScreenMatchesTheReviewedImage) {
     std::vector<std::uint32_t> expected = readPng(golden, width, height);
     ASSERT_EQ(width, scenario.width);
     ASSERT_EQ(height, scenario.height);
-    const double fraction = differingFraction(pixels, expected);
-    if (fraction > 0.01) {
+    const std::size_t differing = differingPixels(pixels, expected);
+    if (differing > NOISE_PIXELS) {
         const auto actual =
             std::filesystem::temp_directory_path() / ("bandora-" + scenario.name + "-actual.png");
         writePng(actual, pixels, scenario.width, scenario.height);
-        ADD_FAILURE() << scenario.name << ": " << fraction * 100 << " % of pixels differ; rendering left in "
-                      << actual;
+        ADD_FAILURE() << scenario.name << ": " << differing << " pixels differ; rendering left in " << actual;
     }
+}
+
+// The screens are rendered the same way every time (same fonts, same painter), so the per-channel
+// margin of differingPixels is all the noise there is; a caption of two letters alone is over a
+// hundred pixels, and a budget in per cent of the screen let whole captions vanish unnoticed.
+TEST(GoldenTolerance, ACaptionOfTwoLettersGoingBlankIsNotNoise) {
+    AppOnScreen app(400, 720);
+    const std::vector<std::uint32_t> before = app.render();
+    EXPECT_LE(differingPixels(before, app.render()), NOISE_PIXELS);
+    auto picker = app.main().getTypePicker();
+    app.port().runOnEdtAndWait([&] {
+        ASSERT_EQ(picker->getText(), "CB");
+        picker->setText("");
+    });
+    EXPECT_GT(differingPixels(before, app.render()), NOISE_PIXELS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenTest, ::testing::ValuesIn(scenarios()),
