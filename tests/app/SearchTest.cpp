@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kit/ui/Button.h"
+
 #include "kit/ui/BorderLayout.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/Label.h"
@@ -219,6 +221,71 @@ TEST_F(Search, ClearingAToneFieldWithoutATableIsRefused) {
     searchTone("");
     EXPECT_EQ(closeDialog(), NOT_A_NUMBER);
     EXPECT_EQ(h.takeVisits(), Texts{});
+}
+
+// A screen short enough that the page scrolls: only the tone search brings its table into view.
+class SearchScrolling : public testing::Test {
+protected:
+    static apptest::HarnessOptions shortScreen() {
+        apptest::HarnessOptions options;
+        options.height = 180;
+        return options;
+    }
+    void SetUp() override {
+        h.launch();
+        h.port().runOnEdtAndWait([&] { m().getTabs()->setSelectedIndex(1); });
+    }
+    bandora::Bandora& m() { return h.main(); }
+
+    /// Runs a search as the "Search" button does, wherever the page is scrolled.
+    void search(const std::shared_ptr<kit::TextField>& field, const std::shared_ptr<kit::Container>& row,
+                const std::string& text) {
+        h.setText(field, text);
+        auto button = std::dynamic_pointer_cast<kit::Button>(h.searchButton(row));
+        h.port().runOnEdtAndWait([&] { button->pressed(); });
+        h.port().waitForIdle();
+    }
+    int scrollY() {
+        return h.port().callOnEdt([&] { return m().getFrequencyTab()->getScrollY(); });
+    }
+    void scrollTo(int y) {
+        h.port().runOnEdtAndWait([&] { m().getFrequencyTab()->setScrollY(y); });
+    }
+    /// Whether the table lies wholly inside the page's visible part.
+    bool inView(const std::shared_ptr<kit::Container>& table) {
+        return h.port().callOnEdt([&] {
+            auto tab = m().getFrequencyTab();
+            return table->getY() >= tab->getScrollY() &&
+                   table->getY() + table->getHeight() <= tab->getScrollY() + tab->getHeight();
+        });
+    }
+
+    AppHarness h{shortScreen()};
+};
+
+TEST_F(SearchScrolling, TheToneSearchScrollsToItsTable) {
+    scrollTo(0);
+    search(m().getSubchannelSearchField(), m().getSubchannelSearchContainer(), "67.0");
+    auto table = m().getSubchannelResultContainer();
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(scrollY(), 0);
+    EXPECT_TRUE(inView(table));
+
+    // A refilled table is brought into view again.
+    scrollTo(0);
+    search(m().getSubchannelSearchField(), m().getSubchannelSearchContainer(), "5000");
+    EXPECT_GT(scrollY(), 0);
+    EXPECT_TRUE(inView(table));
+}
+
+TEST_F(SearchScrolling, TheFrequencySearchLeavesThePageWhereItIs) {
+    scrollTo(0);
+    search(m().getFrequencySearchField(), m().getFrequencySearchContainer(), "433.5");
+    auto table = m().getFrequencyResultContainer();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(scrollY(), 0);
+    // The table runs past the bottom of the page: scrolling to it would have moved the page.
+    EXPECT_FALSE(inView(table));
 }
 
 }  // namespace
