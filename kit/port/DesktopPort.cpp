@@ -107,13 +107,23 @@ public:
 
     void startApplication(const std::function<void()>& launched) override;
 
-    // EDT: paints the form into the offscreen image, which the main thread then presents. The lock keeps
-    // the main thread from reading a half-painted image; painting takes about a millisecond.
+    // EDT: paints the form into the renderer's image, which only the EDT touches, then hands a copy of
+    // the finished frame over under the lock for the main thread to present.
     void paint(Form& form) {
+        std::optional<int> firstRow;
         {
             std::lock_guard<std::mutex> lock(frameMutex_);
-            animated_ = renderer_.render(form, width_, height_, chooserFirstRow_);
-            painted_ = true;
+            firstRow = chooserFirstRow_;
+        }
+        const bool animated = renderer_.render(form, width_, height_, firstRow);
+        {
+            std::lock_guard<std::mutex> lock(frameMutex_);
+            frame_.width = renderer_.getWidth();
+            frame_.height = renderer_.getHeight();
+            frame_.stride = renderer_.getStride();
+            const std::uint8_t* data = renderer_.getData();
+            frame_.pixels.assign(data, data + static_cast<std::ptrdiff_t>(frame_.stride) * frame_.height);
+            animated_ = animated;
         }
         SDL_Event event{};
         event.type = frameEvent_;
@@ -123,7 +133,6 @@ public:
 private:
     void chooseDensity();
     void present();
-    void attachSurface();
     void handle(const SDL_Event& event);
     void post(std::function<void()> work) { loop_->postInput(std::move(work)); }
     void logEvent(const char* what) {
@@ -154,12 +163,21 @@ private:
     // EDT only.
     bool pressInChooser_ = false;
 
-    // Painted by the EDT, presented by the main thread.
-    std::mutex frameMutex_;
+    // EDT only: the image the EDT paints into.
     ScreenRenderer renderer_;
+
+    // The last finished frame (32-bit pixels 0xXXRRGGBB, rows of stride bytes), handed from the EDT to the
+    // main thread under frameMutex_. The window's surface is the main thread's alone: SDL frees and
+    // replaces it at a resize, so nothing else may hold on to its pixels.
+    struct Frame {
+        std::vector<std::uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        int stride = 0;
+    };
+    std::mutex frameMutex_;
+    Frame frame_;
     bool animated_ = false;
-    bool direct_ = false;
-    bool painted_ = false;
     std::optional<int> chooserFirstRow_;
 };
 
@@ -210,7 +228,6 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     int w = options_.width;
     int h = options_.height;
     SDL_GetWindowSize(window_, &w, &h);
-    attachSurface();
     resized(w, h);
     // A form painted before the window existed went to an image of its own: paint it again.
     post([] {
@@ -236,40 +253,23 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     }
 }
 
-void DesktopPort::Platform::attachSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    std::lock_guard<std::mutex> lock(frameMutex_);
-    painted_ = false;
-    // The EDT paints straight into the window's framebuffer when Cairo can use its pixel layout; the
-    // main thread then only hands it to the display. Other layouts get an image of their own, converted.
-    if (surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888) {
-        renderer_.setTarget(static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
-                            surface->pitch);
-        direct_ = true;
-    } else {
-        renderer_.setTarget(nullptr, 0, 0, 0);
-        direct_ = false;
-    }
-}
-
 void DesktopPort::Platform::present() {
     if (window_ == nullptr) return;
+    // After a resize this makes a new surface and frees the old one; only this thread ever sees either.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
     {
         std::lock_guard<std::mutex> lock(frameMutex_);
-        if (!painted_) return;
-        if (!direct_) {
-            SDL_Surface* surface = SDL_GetWindowSurface(window_);
-            const std::uint8_t* data = renderer_.getData();
-            if (surface == nullptr || data == nullptr) return;
-            const int w = std::min(renderer_.getWidth(), surface->w);
-            const int h = std::min(renderer_.getHeight(), surface->h);
-            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, data, renderer_.getStride(),
-                              surface->format->format, surface->pixels, surface->pitch);
-            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        }
-        SDL_UpdateWindowSurface(window_);
+        if (frame_.pixels.empty()) return;
+        // A frame painted for the previous size covers what both sizes share until the next one comes.
+        const int w = std::min(frame_.width, surface->w);
+        const int h = std::min(frame_.height, surface->h);
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame_.pixels.data(), frame_.stride,
+                          surface->format->format, surface->pixels, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
+    SDL_UpdateWindowSurface(window_);
     logEvent("frame");
 }
 
@@ -359,7 +359,6 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    attachSurface();
                     resized(event.window.data1, event.window.data2);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:

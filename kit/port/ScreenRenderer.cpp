@@ -18,30 +18,10 @@ ScreenRenderer::~ScreenRenderer() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
-void ScreenRenderer::setTarget(std::uint8_t* data, int width, int height, int stride) {
-    if (surface_) cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-    external_ = false;
-    width_ = height_ = 0;
-    if (data == nullptr || width <= 0 || height <= 0) return;
-    surface_ = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24, width, height, stride);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface_);
-        surface_ = nullptr;
-        return;
-    }
-    external_ = true;
-    width_ = width;
-    height_ = height;
-}
-
 bool ScreenRenderer::render(Form& form, int width, int height, std::optional<int> chooserFirstRow) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (external_) {
-        width = width_;
-        height = height_;
-    } else if (!surface_ || width != width_ || height != height_) {
+    if (!surface_ || width != width_ || height != height_) {
         if (surface_) cairo_surface_destroy(surface_);
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {

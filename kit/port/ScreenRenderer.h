@@ -14,8 +14,8 @@ class HeadlessPort;
 
 /// Paints whole screens into an offscreen image with the Cairo painter, keeping converted images and
 /// glyphs between frames. The desktop window presents its image; the headless port writes it to PNG.
-/// Rendering runs on the EDT; reading the pixels afterwards may happen on another thread as long as no
-/// render runs at the same time.
+/// The image belongs to the thread that renders (the EDT): another thread gets a copy of a finished
+/// frame, never a view into the image.
 class ScreenRenderer {
 public:
     ScreenRenderer();
@@ -26,11 +26,6 @@ public:
     /// Paints form (with a dialog's dimmed form under it and an open chooser over it) on a screen of
     /// width x height. Answers whether an animated image was drawn.
     bool render(Form& form, int width, int height, std::optional<int> chooserFirstRow = std::nullopt);
-
-    /// Paints into memory the caller owns from now on instead of an image of its own: width x height
-    /// 32-bit pixels (0xXXRRGGBB, native byte order), rows of stride bytes. The memory must stay valid
-    /// until the next setTarget; null returns to the renderer's own image. render() then ignores its size.
-    void setTarget(std::uint8_t* data, int width, int height, int stride);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
@@ -48,7 +43,6 @@ public:
 private:
     CairoSurfaceCache cache_;
     cairo_surface_t* surface_ = nullptr;
-    bool external_ = false;
     int width_ = 0;
     int height_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -58,9 +59,25 @@ public:
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            status_ = status;
             return false;
         }
         return true;
+    }
+    // How the process ended, for messages.
+    std::string ending() const {
+        if (pid_ > 0) return "still running";
+        if (WIFSIGNALED(status_)) return std::string("killed by ") + strsignal(WTERMSIG(status_));
+        return "exited with status " + std::to_string(WEXITSTATUS(status_));
+    }
+    // Waits up to timeout for the process to end; answers its exit status, or -1 when it is still running
+    // or was killed by a signal.
+    int wait(std::chrono::milliseconds timeout) {
+        for (auto deadline = std::chrono::steady_clock::now() + timeout;
+             running() && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(10ms);
+        if (pid_ > 0 || !WIFEXITED(status_)) return -1;
+        return WEXITSTATUS(status_);
     }
     void stop() {
         if (pid_ <= 0) return;
@@ -75,6 +92,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int status_ = 0;
 };
 
 // Runs a program and answers its standard output.
@@ -108,6 +126,14 @@ bool exists(const char* path) {
     return access(path, X_OK) == 0;
 }
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// One X screen: its geometry and, where given, the resolution it reports.
+struct Screen {
+    std::string geometry = "1024x800x24";
+    int dpi = 0;
+};
+
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,21 +141,44 @@ protected:
             if (!exists(tool))
                 GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
         }
-        startDisplay();
         frameLog_ = dir_.path() / "frames.log";
         std::ofstream(frameLog_).close();
-        app_ = std::make_unique<Child>(std::vector<std::string>{BANDORA_APP_BINARY},
-                                       std::vector<std::pair<std::string, std::string>>{
-                                           {"DISPLAY", display_},
-                                           {"SDL_VIDEODRIVER", "x11"},
-                                           {"WAYLAND_DISPLAY", ""},
-                                           {"BANDORA_DENSITY", "30"},
-                                           {"BANDORA_BUNDLE_DIR", painttest::bundleDir().string()},
-                                           {"BANDORA_PREFS_DIR", (dir_.path() / "prefs").string()},
-                                           {"BANDORA_FRAME_LOG", frameLog_.string()},
-                                           {"BANDORA_ANALYTICS_URL", ""},
-                                           {"BANDORA_REGISTRATION_URL", ""}});
         std::filesystem::create_directories(dir_.path() / "prefs");
+        // Opening a link starts a stand-in that does nothing, so stray clicks open no browser.
+        std::filesystem::create_directories(dir_.path() / "bin");
+        std::ofstream(dir_.path() / "bin" / "xdg-open") << "#!/bin/sh\nexit 0\n";
+        std::filesystem::permissions(dir_.path() / "bin" / "xdg-open", std::filesystem::perms::owner_all);
+    }
+
+    void TearDown() override {
+        twin_.reset();
+        app_.reset();
+        xvfb_.reset();
+    }
+
+    // The environment the application starts with on display: the shipped theme at medium density.
+    Environment environment(const std::string& display) {
+        const char* path = std::getenv("PATH");
+        return {{"DISPLAY", display},
+                {"SDL_VIDEODRIVER", "x11"},
+                {"WAYLAND_DISPLAY", ""},
+                {"BANDORA_DENSITY", "30"},
+                {"BANDORA_BUNDLE_DIR", painttest::bundleDir().string()},
+                {"BANDORA_PREFS_DIR", (dir_.path() / "prefs").string()},
+                {"BANDORA_FRAME_LOG", frameLog_.string()},
+                {"BANDORA_ANALYTICS_URL", ""},
+                {"BANDORA_REGISTRATION_URL", ""},
+                {"PATH", (dir_.path() / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")}};
+    }
+
+    // Starts a virtual screen, then the application on it with the given changes to its environment,
+    // and waits for its first frame.
+    void launch(const Environment& changes = {}, const Screen& screen = {}) {
+        startDisplay(screen);
+        if (HasFatalFailure()) return;
+        Environment env = environment(display_);
+        env.insert(env.end(), changes.begin(), changes.end());
+        app_ = std::make_unique<Child>(std::vector<std::string>{BANDORA_APP_BINARY}, env);
         for (int i = 0; i < 200 && window_.empty(); ++i) {
             std::this_thread::sleep_for(50ms);
             std::istringstream ids(
@@ -139,22 +188,26 @@ protected:
         }
         ASSERT_FALSE(window_.empty()) << "no window appeared";
         waitForFrames(0);
+    }
+
+    // launch() with the headless twin that the window is compared with.
+    void launchWithTwin() {
+        launch();
+        if (HasFatalFailure()) return;
         twin_ = std::make_unique<AppOnScreen>(kWidth, kHeight);
     }
 
-    void TearDown() override {
-        twin_.reset();
-        app_.reset();
-        xvfb_.reset();
-    }
-
-    void startDisplay() {
+    void startDisplay(const Screen& screen) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        xvfb_ = std::make_unique<Child>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1024x800x24", "-nolisten", "tcp"},
-            std::vector<std::pair<std::string, std::string>>{}, fds[1]);
+        std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                      "-screen",       "0",          screen.geometry,
+                                      "-nolisten",     "tcp"};
+        if (screen.dpi > 0) {
+            argv.push_back("-dpi");
+            argv.push_back(std::to_string(screen.dpi));
+        }
+        xvfb_ = std::make_unique<Child>(argv, Environment{}, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
@@ -162,6 +215,26 @@ protected:
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display_ = ":" + number;
+    }
+
+    // The window's size as the X server has it.
+    std::pair<int, int> windowSize() {
+        std::istringstream shell(
+            output({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window_}, display_));
+        int width = 0;
+        int height = 0;
+        for (std::string line; std::getline(shell, line);) {
+            if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+        }
+        return {width, height};
+    }
+
+    // The window as the screen shows it.
+    std::vector<std::uint32_t> screenshot(int& width, int& height) {
+        const auto shot = dir_.path() / "shot.png";
+        output({"/usr/bin/import", "-window", window_, "PNG24:" + shot.string()}, display_);
+        return painttest::readPng(shot, width, height);
     }
 
     int frameCount() {
@@ -232,11 +305,9 @@ protected:
     }
 
     void compare(const std::string& state) {
-        const auto shot = dir_.path() / "shot.png";
-        output({"/usr/bin/import", "-window", window_, "PNG24:" + shot.string()}, display_);
         int width = 0;
         int height = 0;
-        std::vector<std::uint32_t> window = painttest::readPng(shot, width, height);
+        std::vector<std::uint32_t> window = screenshot(width, height);
         ASSERT_EQ(width, kWidth) << state;
         ASSERT_EQ(height, kHeight) << state;
         std::vector<std::uint32_t> expected = twin_->render();
@@ -264,6 +335,8 @@ protected:
 }  // namespace
 
 TEST_F(DesktopTest, ChannelLookupAndFrequencySearchLookAsHeadless) {
+    launchWithTwin();
+    if (HasFatalFailure()) return;
     compare("start");
     auto& main = twin_->main();
     pick(main.getTypePicker(), "PMR");
@@ -284,4 +357,58 @@ TEST_F(DesktopTest, ChannelLookupAndFrequencySearchLookAsHeadless) {
     twin_->port().endEditing();
     compare("frequency search for 446.00625");
     EXPECT_TRUE(app_->running());
+}
+
+// Dragging the window's edge while the application paints: the window is replaced under the painter
+// many times a second. Sizes and input come from a fixed seed, so every run sees the same storm.
+TEST_F(DesktopTest, SurvivesResizingWhilePainting) {
+    launch();
+    if (HasFatalFailure()) return;
+    std::mt19937 random(20261213);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int width = kWidth;
+    int height = kHeight;
+    for (int i = 0; i < 100; ++i) {
+        // A few sizes in a row, as one drag of the edge gives, then some input.
+        std::vector<std::string> command{"/usr/bin/xdotool"};
+        for (int step = 0; step < 3; ++step) {
+            width = between(120, 1000);
+            height = between(120, 780);
+            command.insert(command.end(),
+                           {"windowsize", window_, std::to_string(width), std::to_string(height)});
+        }
+        const auto x = std::to_string(between(0, width - 1));
+        const auto y = std::to_string(between(0, height - 1));
+        switch (between(0, 3)) {
+            case 0:
+                command.insert(command.end(), {"mousemove", "--window", window_, x, y, "click", "1"});
+                break;
+            case 1:
+                command.insert(command.end(), {"mousemove", "--window", window_, x, y, "click", "--repeat",
+                                               "3", "--delay", "1", between(0, 1) ? "4" : "5"});
+                break;
+            case 2:
+                command.insert(command.end(), {"type", "--window", window_, "--delay", "1", "46.5"});
+                break;
+            default:
+                command.insert(command.end(), {"key", "--window", window_, "Escape"});
+                break;
+        }
+        output(command, display_);
+        ASSERT_TRUE(app_->running()) << "after " << i + 1 << " rounds of resizes the application "
+                                     << app_->ending();
+    }
+    int before = frameCount();
+    output({"/usr/bin/xdotool", "windowsize", window_, std::to_string(kWidth), std::to_string(kHeight)},
+           display_);
+    waitForFrames(before);
+    ASSERT_TRUE(app_->running()) << "the application " << app_->ending();
+    // The last frame fills the window it was painted for: its far corner is the form, not the black of a
+    // fresh window surface.
+    int shotWidth = 0;
+    int shotHeight = 0;
+    auto pixels = screenshot(shotWidth, shotHeight);
+    ASSERT_EQ(shotWidth, kWidth);
+    ASSERT_EQ(shotHeight, kHeight);
+    EXPECT_NE(pixels.back() & 0xffffffu, 0u);
 }
