@@ -9,11 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev locales
   # images, fonts, painting, window
   libpng-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libcairo2-dev libsdl2-dev
+  libcairo2-dev libsdl2-dev libx11-dev
   # network
   libcurl4-openssl-dev
   # the desktop end-to-end test: a virtual display, input and screenshots
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
 )
 
 sudo=""

@@ -1,6 +1,7 @@
 #include "kit/port/DesktopPort.h"
 
 #include <SDL.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -19,6 +22,7 @@
 #include "kit/platform/Port.h"
 #include "kit/platform/UrlLauncher.h"
 #include "kit/port/ScreenRenderer.h"
+#include "kit/port/ScreenResolution.h"
 #include "kit/ui/ComponentPainter.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/EventLoop.h"
@@ -73,6 +77,75 @@ std::int64_t monotonicNanos() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+// The name the window is known by to the desktop: its class on X11, its app id on Wayland; the desktop
+// entry's StartupWMClass says the same.
+constexpr const char* kWindowClass = "bandora-free";
+// The window icon, in the resource bundle directory when the build made one.
+constexpr const char* kIconFile = "bandora-free.png";
+
+// The video drivers to try, in SDL's order, for the displays the environment names. SDL's offscreen and
+// dummy drivers are left out: falling back to them shows nothing and never ends.
+std::string displayDrivers() {
+    std::string drivers;
+    if (environment("DISPLAY")) drivers = "x11";
+    if (environment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+// The displays the environment names, for messages.
+std::string displayNames() {
+    std::string names;
+    for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (auto value = environment(variable)) {
+            if (!names.empty()) names += ", ";
+            names += std::string(variable) + "=" + *value;
+        }
+    }
+    return names;
+}
+
+// Gives the window the icon in path; a missing file is no error (the build tree may have none).
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        std::cerr << "bandora-free: cannot read the window icon " << path << ": "
+                  << cairo_status_to_string(cairo_surface_status(image)) << "\n";
+        cairo_surface_destroy(image);
+        return;
+    }
+    cairo_surface_flush(image);
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const bool alpha = cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32;
+    const std::uint8_t* data = cairo_image_surface_get_data(image);
+    // Cairo keeps colours multiplied by alpha; the icon wants them straight.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = row[x];
+            const std::uint32_t a = alpha ? p >> 24 : 0xffu;
+            if (a != 0 && a != 0xffu) {
+                auto channel = [&](int shift) {
+                    return std::min(255u, (((p >> shift) & 0xffu) * 255 + a / 2) / a);
+                };
+                p = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+            }
+            pixels[static_cast<std::size_t>(y) * width + x] = alpha ? p : (p | 0xff000000u);
+        }
+    }
+    cairo_surface_destroy(image);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 // The container that scrolls vertically under a point: the deepest one that can still move that way.
 Container* scrollableAt(Form& form, int x, int y, int dy) {
     std::shared_ptr<Component> hit = form.getComponentAt(x, y);
@@ -116,6 +189,8 @@ public:
             firstRow = chooserFirstRow_;
         }
         const bool animated = renderer_.render(form, width_, height_, firstRow);
+        // The size the form needs to show everything; a smaller window would clip it.
+        const Dimension formSize = form.getPreferredSize();
         {
             std::lock_guard<std::mutex> lock(frameMutex_);
             frame_.width = renderer_.getWidth();
@@ -123,6 +198,8 @@ public:
             frame_.stride = renderer_.getStride();
             const std::uint8_t* data = renderer_.getData();
             frame_.pixels.assign(data, data + static_cast<std::ptrdiff_t>(frame_.stride) * frame_.height);
+            frame_.formWidth = formSize.getWidth();
+            frame_.formHeight = formSize.getHeight();
             animated_ = animated;
         }
         SDL_Event event{};
@@ -133,6 +210,8 @@ public:
 private:
     void chooseDensity();
     void present();
+    void createWindow();
+    void fitMinimumSize(int formWidth, int formHeight);
     void handle(const SDL_Event& event);
     void post(std::function<void()> work) { loop_->postInput(std::move(work)); }
     void logEvent(const char* what) {
@@ -159,6 +238,8 @@ private:
     Uint32 frameEvent_ = 0;
     bool minimised_ = false;
     bool buttonDown_ = false;
+    int largestFormWidth_ = 0;
+    int largestFormHeight_ = 0;
 
     // EDT only.
     bool pressInChooser_ = false;
@@ -174,6 +255,8 @@ private:
         int width = 0;
         int height = 0;
         int stride = 0;
+        int formWidth = 0;
+        int formHeight = 0;
     };
     std::mutex frameMutex_;
     Frame frame_;
@@ -192,10 +275,55 @@ void DesktopPort::Platform::chooseDensity() {
         }
         std::cerr << "BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's density\n";
     }
-    float dpi = 0;
-    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0 || !(dpi > 20 && dpi < 2000)) dpi = kMediumDpi;
-    density_ = densityForDpi(dpi);
-    pixelsPerMillimetre_ = dpi / 25.4;
+    // SDL answers no resolution for most X servers; ask the server itself there.
+    std::optional<double> dpi;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) dpi = ScreenResolution::x11Dpi();
+    float sdlDpi = 0;
+    if (!dpi && SDL_GetDisplayDPI(0, &sdlDpi, nullptr, nullptr) == 0 && sdlDpi > 20 && sdlDpi < 2000)
+        dpi = sdlDpi;
+    density_ = densityForDpi(dpi.value_or(kMediumDpi));
+    pixelsPerMillimetre_ = dpi.value_or(kMediumDpi) / 25.4;
+}
+
+void DesktopPort::Platform::createWindow() {
+    // The window holds as much of the form at any density as it holds at medium density, as far as the
+    // screen allows.
+    const double factor = factorForDensity(density_);
+    int width = static_cast<int>(std::lround(options_.width * factor));
+    int height = static_cast<int>(std::lround(options_.height * factor));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    // Hidden until the icon is set, so the desktop sees the window whole when it is mapped.
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+        std::cerr << "bandora-free: cannot open a window: " << SDL_GetError() << "\n";
+        std::fflush(nullptr);
+        std::quick_exit(EXIT_FAILURE);
+    }
+    setWindowIcon(window_, (std::filesystem::path(resourceDirectory_) / kIconFile).string());
+    SDL_ShowWindow(window_);
+}
+
+void DesktopPort::Platform::fitMinimumSize(int formWidth, int formHeight) {
+    // The largest form shown so far sets the minimum, so the minimum never shrinks under a form that is
+    // shown again; it never asks for more than the screen has.
+    if (formWidth <= largestFormWidth_ && formHeight <= largestFormHeight_) return;
+    largestFormWidth_ = std::max(largestFormWidth_, formWidth);
+    largestFormHeight_ = std::max(largestFormHeight_, formHeight);
+    int width = largestFormWidth_;
+    int height = largestFormHeight_;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    SDL_SetWindowMinimumSize(window_, width, height);
 }
 
 void DesktopPort::Platform::startApplication(const std::function<void()>& launched) {
@@ -203,9 +331,13 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!environment("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers().c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "Cannot open a window: " << SDL_GetError() << "\n";
-        std::exit(EXIT_FAILURE);
+        std::cerr << "bandora-free: cannot open the display (" << displayNames() << "): " << SDL_GetError()
+                  << "\n";
+        std::fflush(nullptr);
+        // The EDT is already running: end without static destructors under it.
+        std::quick_exit(EXIT_FAILURE);
     }
     frameEvent_ = SDL_RegisterEvents(1);
     chooseDensity();
@@ -218,15 +350,9 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     });
     // The application builds its form while the window is being made; its first frame waits for it.
     launched();
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               options_.width, options_.height, SDL_WINDOW_RESIZABLE);
-    if (window_ == nullptr) {
-        std::cerr << "Cannot open a window: " << SDL_GetError() << "\n";
-        SDL_Quit();
-        std::quick_exit(EXIT_FAILURE);
-    }
-    int w = options_.width;
-    int h = options_.height;
+    createWindow();
+    int w = 0;
+    int h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     resized(w, h);
     // A form painted before the window existed went to an image of its own: paint it again.
@@ -256,6 +382,15 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
 void DesktopPort::Platform::present() {
     if (window_ == nullptr) return;
     // After a resize this makes a new surface and frees the old one; only this thread ever sees either.
+    int formWidth = 0;
+    int formHeight = 0;
+    {
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        formWidth = frame_.formWidth;
+        formHeight = frame_.formHeight;
+    }
+    // Done before the surface is fetched: a window below its new minimum grows at once.
+    fitMinimumSize(formWidth, formHeight);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     {
@@ -471,6 +606,10 @@ DesktopPort::DesktopPort(const Options& options) {
         std::cerr << "bandora-free: " << *missing << ".\n";
         std::exit(EXIT_FAILURE);
     }
+    // SDL reads the window's class (X11) and app id (Wayland) from these when it starts; no other thread
+    // runs yet. A value the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     loop_ = std::make_shared<EventLoop>();
     platform_ = std::make_shared<Platform>(options, loop_);
     auto& display = Display::getInstance();

@@ -7,10 +7,18 @@ namespace kit {
 
 class EventLoop;
 
-/// The desktop platform: one SDL2 window (portrait 400 x 720 by default, resizable) on the process's
-/// main thread, which runs SDL's event loop, turns window input into kit input for the EDT and presents
-/// the frames the EDT paints with the Cairo painter into an offscreen image. Constructing it installs it
-/// in the Display with its event loop; Display::init then hands it the main thread for good.
+/// The desktop platform: one SDL2 window (portrait 400 x 720 at medium density by default, resizable) on
+/// the process's main thread, which runs SDL's event loop, turns window input into kit input for the EDT
+/// and presents the frames the EDT paints with the Cairo painter into an image of its own. Constructing it
+/// installs it in the Display with its event loop; Display::init then hands it the main thread for good.
+///
+/// The window: its class (X11) and app id (Wayland) are "bandora-free", and its icon is "bandora-free.png"
+/// in the resource bundle directory where that file exists. It opens at the default size scaled by the
+/// density's size factor (within the screen), and cannot be made smaller than the largest form shown so
+/// far asks for. The density comes from the X server's resolution: the Xft.dpi resource, else the
+/// screen's physical size. Only the displays named by DISPLAY and WAYLAND_DISPLAY are tried, never an
+/// offscreen stand-in unless SDL_VIDEODRIVER asks for one; one that cannot be opened ends the process
+/// with one line and status 1.
 ///
 /// Window events: a press, drag and release of the mouse (or of a finger, which SDL reports as the
 /// mouse) are pointer events; the wheel scrolls the scrollable container under the pointer, or an open
@@ -25,6 +33,7 @@ class EventLoop;
 class DesktopPort {
 public:
     struct Options {
+        /// The window's size at medium density.
         int width = 400;
         int height = 720;
         std::string title = "Bandora Free";

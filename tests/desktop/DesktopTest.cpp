@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -13,8 +14,10 @@
 #include <thread>
 
 #include "app/Bandora.h"
+#include "kit/platform/Display.h"
 #include "kit/ui/ComponentPainter.h"
 #include "kit/ui/Container.h"
+#include "kit/ui/Form.h"
 #include "kit/ui/Picker.h"
 #include "kit/ui/Tabs.h"
 #include "kit/ui/TextField.h"
@@ -95,6 +98,8 @@ private:
     int status_ = 0;
 };
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Runs a program and answers its standard output.
 std::string output(const std::vector<std::string>& argv, const std::string& display) {
     int fds[2];
@@ -122,22 +127,78 @@ std::string output(const std::vector<std::string>& argv, const std::string& disp
     return out;
 }
 
+// How a program that was run to its end ended: its exit status (-1 when a signal ended it or it did not
+// end in time) and what it wrote on standard error.
+struct Ending {
+    int status = -1;
+    std::string errors;
+};
+
+Ending runToEnd(const std::vector<std::string>& argv, const Environment& env, std::chrono::seconds timeout) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto& [name, value] : env) {
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    Ending ending;
+    int status = 0;
+    bool ended = false;
+    for (auto deadline = std::chrono::steady_clock::now() + timeout;
+         !ended && std::chrono::steady_clock::now() < deadline;) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+            ending.errors.append(buffer, static_cast<std::size_t>(n));
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(10ms);
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    } else if (WIFEXITED(status)) {
+        ending.status = WEXITSTATUS(status);
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        ending.errors.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    return ending;
+}
+
 bool exists(const char* path) {
     return access(path, X_OK) == 0;
 }
-
-using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // One X screen: its geometry and, where given, the resolution it reports.
 struct Screen {
     std::string geometry = "1024x800x24";
     int dpi = 0;
+    // The resource database on the root window (as desktop settings set it), when not empty.
+    std::string resources;
 };
 
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"}) {
+        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import", "/usr/bin/xprop"}) {
             if (!exists(tool))
                 GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
         }
@@ -200,9 +261,10 @@ protected:
     void startDisplay(const Screen& screen) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
+        // Without -noreset the server forgets root window properties set before the application connects.
         std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
                                       "-screen",       "0",          screen.geometry,
-                                      "-nolisten",     "tcp"};
+                                      "-nolisten",     "tcp",        "-noreset"};
         if (screen.dpi > 0) {
             argv.push_back("-dpi");
             argv.push_back(std::to_string(screen.dpi));
@@ -215,6 +277,10 @@ protected:
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display_ = ":" + number;
+        if (!screen.resources.empty())
+            output({"/usr/bin/xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                    screen.resources},
+                   display_);
     }
 
     // The window's size as the X server has it.
@@ -227,6 +293,27 @@ protected:
             if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
             if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
         }
+        return {width, height};
+    }
+
+    // What xprop says of the window's properties.
+    std::string windowProperties(const std::vector<std::string>& names) {
+        std::vector<std::string> argv{"/usr/bin/xprop", "-id", window_};
+        argv.insert(argv.end(), names.begin(), names.end());
+        return output(argv, display_);
+    }
+
+    // The window's minimum size as its size hints state it; 0 x 0 when it states none.
+    std::pair<int, int> minimumSize() {
+        const std::string hints = windowProperties({"WM_NORMAL_HINTS"});
+        const std::string marker = "program specified minimum size: ";
+        const auto at = hints.find(marker);
+        if (at == std::string::npos) return {0, 0};
+        std::istringstream in(hints.substr(at + marker.size()));
+        int width = 0;
+        int height = 0;
+        std::string by;
+        in >> width >> by >> height;
         return {width, height};
     }
 
@@ -411,4 +498,80 @@ TEST_F(DesktopTest, SurvivesResizingWhilePainting) {
     ASSERT_EQ(shotWidth, kWidth);
     ASSERT_EQ(shotHeight, kHeight);
     EXPECT_NE(pixels.back() & 0xffffffu, 0u);
+}
+
+// A display that cannot be reached is said in one line, and the program ends at once with status 1
+// instead of falling back to an invisible offscreen window.
+TEST_F(DesktopTest, UnreachableDisplayEndsWithOneLine) {
+    int number = 90;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    const std::string display = ":" + std::to_string(number);
+    struct Case {
+        std::string name;
+        std::string driver;
+    };
+    for (const Case& c : std::vector<Case>{{"driver chosen by the program", ""}, {"x11 asked for", "x11"}}) {
+        SCOPED_TRACE(c.name);
+        Environment env = environment(display);
+        env.push_back({"SDL_VIDEODRIVER", c.driver});
+        const Ending ending = runToEnd({BANDORA_APP_BINARY}, env, 30s);
+        EXPECT_EQ(ending.status, 1) << ending.errors;
+        EXPECT_EQ(std::count(ending.errors.begin(), ending.errors.end(), '\n'), 1) << ending.errors;
+        EXPECT_NE(ending.errors.find("cannot open the display"), std::string::npos) << ending.errors;
+        EXPECT_NE(ending.errors.find("DISPLAY=" + display), std::string::npos) << ending.errors;
+    }
+}
+
+// The window opens at a size that holds as much of the form at every density: the density set, or read
+// from the X server's resolution (its physical size, or the Xft.dpi resource desktop settings use).
+TEST_F(DesktopTest, WindowSizeFollowsDensity) {
+    struct Case {
+        std::string name;
+        std::string density;
+        Screen screen;
+        int width;
+        int height;
+    };
+    const std::vector<Case> cases{
+        {"medium density set", "30", {"1800x1600x24", 0, ""}, 400, 720},
+        {"density 50 set", "50", {"1800x1600x24", 0, ""}, 800, 1440},
+        {"192 dpi screen", "", {"1800x1600x24", 192, ""}, 800, 1440},
+        {"Xft.dpi of 144", "", {"1800x1600x24", 96, "Xft.dpi:\t144\n"}, 600, 1080},
+        {"screen lower than the window", "50", {"1024x1200x24", 0, ""}, 800, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_.clear();
+        launch({{"BANDORA_DENSITY", c.density}}, c.screen);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(windowSize(), std::make_pair(c.width, c.height));
+        app_.reset();
+        xvfb_.reset();
+    }
+}
+
+// Below its minimum size the form would clip: the window's size hints hold the form's preferred size.
+TEST_F(DesktopTest, MinimumSizeHoldsTheForm) {
+    launchWithTwin();
+    if (HasFatalFailure()) return;
+    const auto needed = twin_->port().callOnEdt([] {
+        auto size = kit::Display::getInstance().getCurrent()->getPreferredSize();
+        return std::make_pair(size.getWidth(), size.getHeight());
+    });
+    EXPECT_EQ(minimumSize(), needed);
+}
+
+// The desktop matches the window to its desktop entry by its class, and shows the bundle's icon.
+TEST_F(DesktopTest, WindowHasItsClassAndIcon) {
+    const auto bundle = dir_.path() / "bundle";
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy_file(painttest::bundleDir() / "theme.res", bundle / "theme.res");
+    painttest::writePng(bundle / "bandora-free.png", std::vector<std::uint32_t>(24 * 24, 0x80ff8000u), 24,
+                        24);
+    launch({{"BANDORA_BUNDLE_DIR", bundle.string()}});
+    if (HasFatalFailure()) return;
+    const std::string properties = windowProperties({"WM_CLASS", "_NET_WM_ICON"});
+    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"bandora-free\", \"bandora-free\""), std::string::npos)
+        << properties;
+    EXPECT_NE(properties.find("Icon (24 x 24)"), std::string::npos) << properties;
 }
