@@ -67,8 +67,8 @@ std::string AppSettings::shopHost() {
     std::string reason = "not a host name with an optional port";
     try {
         auto address = kit::ServiceAddress::parse("http://" + value + "/");
-        if (!address.hasUserInfo() && address.path() == "/" && !address.hasQuery() && !address.hasFragment() &&
-            isHostName(address.host())) {
+        if (!address.hasUserInfo() && address.path() == "/" && !address.hasQuery() &&
+            !address.hasFragment() && isHostName(address.host())) {
             return address.port().empty() ? address.host() : address.host() + ":" + address.port();
         }
     } catch (const kit::NetworkException& failure) {

@@ -47,8 +47,8 @@ const CurlLibrary& CurlLibrary::get() {
         void* handle = ::dlopen(LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* reason = ::dlerror();
-            state.failure = std::string("the network library cannot be loaded: ") +
-                            (reason ? reason : LIBRARY_NAME);
+            state.failure =
+                std::string("the network library cannot be loaded: ") + (reason ? reason : LIBRARY_NAME);
             return;
         }
         auto* library = new CurlLibrary();
@@ -82,8 +82,8 @@ const CurlLibrary& CurlLibrary::get() {
         }
         CURLcode initialised = library->global_init(CURL_GLOBAL_DEFAULT);
         if (initialised != CURLE_OK) {
-            state.failure = std::string("the network library cannot start: ") +
-                            library->easy_strerror(initialised);
+            state.failure =
+                std::string("the network library cannot start: ") + library->easy_strerror(initialised);
             delete library;
             return;
         }

@@ -47,8 +47,8 @@ ServiceAddress ServiceAddress::parse(const std::string& text) {
     part(CURLUPART_PATH, &address.path_);
     address.hasQuery_ = part(CURLUPART_QUERY, nullptr);
     address.hasFragment_ = part(CURLUPART_FRAGMENT, nullptr);
-    address.hasUserInfo_ =
-        part(CURLUPART_USER, nullptr) || part(CURLUPART_PASSWORD, nullptr) || part(CURLUPART_OPTIONS, nullptr);
+    address.hasUserInfo_ = part(CURLUPART_USER, nullptr) || part(CURLUPART_PASSWORD, nullptr) ||
+                           part(CURLUPART_OPTIONS, nullptr);
     return address;
 }
 
