@@ -194,12 +194,12 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
     const CurlLibrary* library = nullptr;
     std::string refusal;
     try {
-        // Loads the library at the first request that gets this far. The scheme is decided on the
-        // address as the parser that makes the request reads it.
+        // The first request that gets this far loads the library. The scheme is decided on the address
+        // as the parser that makes the request reads it.
+        library = &CurlLibrary::get();
         ServiceAddress address = ServiceAddress::parse(url);
         if (address.scheme() != "http" && address.scheme() != "https")
             refusal = "only http and https addresses are allowed";
-        library = &CurlLibrary::get();
     } catch (const std::invalid_argument& failure) {
         refusal = std::string("not an address: ") + failure.what();
     } catch (const NetworkException& failure) {
