@@ -197,6 +197,13 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
         // The first request that gets this far loads the library. The scheme is decided on the address
         // as the parser that makes the request reads it.
         library = &CurlLibrary::get();
+        static std::once_flag exitHandler;
+        std::call_once(exitHandler, [] {
+            // The TLS library under libcurl frees every thread's state in an exit handler registered when
+            // it is loaded, and a thread ending after that leaks its own. Exit handlers run in reverse
+            // order, so one registered now stops this thread first.
+            std::atexit([] { getInstance().closeForExit(); });
+        });
         ServiceAddress address = ServiceAddress::parse(url);
         if (address.scheme() != "http" && address.scheme() != "https")
             refusal = "only http and https addresses are allowed";
