@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
+
+#include "kit/services/KitSettings.h"
+#include "kit/services/NetworkException.h"
+#include "kit/services/ServiceAddress.h"
 
 namespace bandora {
 
@@ -13,33 +18,16 @@ std::string setting(const char* name, const std::string& defaultValue) {
     return value;
 }
 
-bool isHostName(const std::string& text) {
-    if (text.empty() || text.size() > 253 + 6) return false;
-    std::size_t colon = text.find(':');
-    std::string host = text.substr(0, colon);
-    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+// Letters, digits, "-" and ".", not starting with "." or "-": nothing a browser could read as more
+// than a host name.
+bool isHostName(const std::string& host) {
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
     for (char c : host) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                   c == '.';
         if (!ok) return false;
     }
-    if (colon == std::string::npos) return true;
-    std::string port = text.substr(colon + 1);
-    if (port.empty() || port.size() > 5) return false;
-    for (char c : port) {
-        if (c < '0' || c > '9') return false;
-    }
-    return std::atoi(port.c_str()) <= 65535;
-}
-
-// Plain http only to this machine, where nothing travels over a network.
-bool isLoopbackHttp(const std::string& url) {
-    for (const char* prefix : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
-        std::string p = prefix;
-        if (url.rfind(p, 0) == 0 && (url.size() == p.size() || url[p.size()] == ':' || url[p.size()] == '/'))
-            return true;
-    }
-    return false;
+    return true;
 }
 
 constexpr const char* DEFAULT_SHOP_HOST = "kelvaro.example";
@@ -63,25 +51,33 @@ std::string AppSettings::analyticsDomain() {
 }
 
 std::string AppSettings::registrationUrl() {
-    std::string base = setting(REGISTRATION_URL, "");
-    if (base.empty()) return {};
-    if (base.rfind("https://", 0) != 0 && !isLoopbackHttp(base)) {
-        std::cerr << "bandora-free: " << REGISTRATION_URL
-                  << " must be an https address (http only on this machine); registration disabled\n";
-        return {};
-    }
+    // The service's own path is added here, so the setting may name nothing after the host and port.
+    auto address = kit::KitSettings::address(REGISTRATION_URL, kit::KitSettings::AddressForm::Origin);
+    if (!address) return {};
+    std::string base = address->url();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/registerDeviceServlet";
 }
 
 std::string AppSettings::shopHost() {
-    std::string host = setting(SHOP_HOST, DEFAULT_SHOP_HOST);
-    if (!isHostName(host)) {
-        std::cerr << "bandora-free: " << SHOP_HOST << " is not a host name; using " << DEFAULT_SHOP_HOST
-                  << "\n";
-        return DEFAULT_SHOP_HOST;
+    std::string value = setting(SHOP_HOST, "");
+    if (value.empty()) return DEFAULT_SHOP_HOST;
+    // Read as part of the link it goes into, by the parser every other address goes through, so that
+    // what is checked here is what the browser is given.
+    std::string reason = "not a host name with an optional port";
+    try {
+        auto address = kit::ServiceAddress::parse("http://" + value + "/");
+        if (!address.hasUserInfo() && address.path() == "/" && !address.hasQuery() &&
+            !address.hasFragment() && isHostName(address.host())) {
+            return address.port().empty() ? address.host() : address.host() + ":" + address.port();
+        }
+    } catch (const kit::NetworkException& failure) {
+        reason = failure.what();
+    } catch (const std::invalid_argument&) {
     }
-    return host;
+    std::cerr << "bandora-free: " << SHOP_HOST << " refused (" << reason << "); using " << DEFAULT_SHOP_HOST
+              << "\n";
+    return DEFAULT_SHOP_HOST;
 }
 
 std::string AppSettings::shopDomain() {

@@ -15,7 +15,7 @@ public:
     static constexpr const char* ANALYTICS_TRACKING_ID = "BANDORA_ANALYTICS_TRACKING_ID";
     /// Domain registered with the analytics property.
     static constexpr const char* ANALYTICS_DOMAIN = "BANDORA_ANALYTICS_DOMAIN";
-    /// Base address (scheme and host, optionally a port) of the device-registration service.
+    /// Base address (scheme and host, optionally a port, nothing else) of the device-registration service.
     static constexpr const char* REGISTRATION_URL = "BANDORA_REGISTRATION_URL";
     /// Host name of the partner shop's web site.
     static constexpr const char* SHOP_HOST = "BANDORA_SHOP_HOST";
@@ -27,11 +27,13 @@ public:
     static std::string analyticsTrackingId();  ///< default empty
     static std::string analyticsDomain();      ///< default "bandora.example"
     /// The registration service's address with its path "/registerDeviceServlet", or the empty text
-    /// when no service is configured (the default) or the setting is neither an https address nor an
-    /// http address on this machine (127.0.0.1, localhost, [::1]); a refused setting is reported.
+    /// when no service is configured (the default) or the setting is refused, with one line on stderr:
+    /// anything but an https address or an http address on this machine (localhost, 127.x.x.x, [::1]),
+    /// a user name or password, a path, query or fragment (see kit::KitSettings::address).
     static std::string registrationUrl();
     /// default "kelvaro.example"; a value that is not a plain host name (letters, digits, "-" and "."
-    /// with an optional ":port") is refused with a warning and the default is used.
+    /// with an optional ":port", as libcurl's URL parser reads it inside the shop link) is refused with
+    /// a warning and the default is used.
     static std::string shopHost();
     /// default: the shop host.
     static std::string shopDomain();

@@ -57,12 +57,13 @@ std::string randomClientId() {
 }  // namespace
 
 void AnalyticsService::init(const std::string& trackingId, const std::string& domain) {
-    auto endpoint = KitSettings::text(KitSettings::ANALYTICS_URL);
+    auto address = KitSettings::address(KitSettings::ANALYTICS_URL, KitSettings::AddressForm::Full);
+    std::string endpoint = address ? address->url() : std::string();
     std::lock_guard<std::mutex> lock(state().mutex);
     state().initialized = true;
     state().trackingId = trackingId;
     state().domain = domain;
-    state().endpoint = endpoint.value_or("");
+    state().endpoint = endpoint;
 }
 
 void AnalyticsService::setAppsMode(bool appsMode) {

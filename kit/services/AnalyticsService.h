@@ -4,8 +4,9 @@
 namespace kit {
 
 /// Page-visit analytics: each visit becomes one measurement-protocol hit, posted through the
-/// NetworkManager queue to the address of the setting BANDORA_ANALYTICS_URL. Without that setting, or
-/// before init, visits are dropped with no network activity. Every failure is silent. Safe from any thread.
+/// NetworkManager queue to the address of the setting BANDORA_ANALYTICS_URL (https, or plain http only to
+/// this machine; see KitSettings::address). Without that setting, with a refused one, or before init,
+/// visits are dropped with no network activity. Every failure is silent. Safe from any thread.
 ///
 /// Fields of a hit, in this order: "v" 1, "tid" the tracking id, "cid" the client id, "t", "an" and "av"
 /// the display properties "AppName" and "AppVersion"; then in apps mode "t" is "screenview" and "cd" the

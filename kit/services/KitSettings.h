@@ -3,15 +3,19 @@
 #include <optional>
 #include <string>
 
+#include "kit/services/ServiceAddress.h"
+
 namespace kit {
 
 /// The kit's settings: environment variables read when a service starts. Unset or empty means
-/// unconfigured; a malformed number falls back to its default with a warning on stderr.
+/// unconfigured; a malformed number falls back to its default with a warning on stderr, a refused
+/// address reads as unconfigured after one line on stderr.
 class KitSettings {
 public:
     /// Directory holding the preferences file, replacing $XDG_CONFIG_HOME/bandora-free.
     static constexpr const char* PREFERENCES_DIR = "BANDORA_PREFS_DIR";
-    /// Full address (http or https) that analytics hits are posted to; unset means no analytics traffic.
+    /// Full address that analytics hits are posted to (a service address, see address()); unset means no
+    /// analytics traffic.
     static constexpr const char* ANALYTICS_URL = "BANDORA_ANALYTICS_URL";
     /// Milliseconds a request may take to connect (default 10000).
     static constexpr const char* CONNECT_TIMEOUT_MS = "BANDORA_NET_CONNECT_TIMEOUT_MS";
@@ -26,6 +30,18 @@ public:
     /// A whole decimal number in [min, max]; the default when unset, malformed or out of range.
     static std::int64_t number(const char* name, std::int64_t defaultValue, std::int64_t min,
                                std::int64_t max);
+
+    /// What a service address may name besides scheme, host and port.
+    enum class AddressForm {
+        Full,   ///< also a path and a query
+        Origin  ///< nothing else: at most a "/" after the host and port
+    };
+
+    /// The service address in setting name: https, or plain http only to this machine (where nothing
+    /// travels over a network), without a user name or password. Anything else, or an address that is
+    /// not of form, is refused with one line on stderr and reads as unset. Loads the network library
+    /// only when the setting is set.
+    static std::optional<ServiceAddress> address(const char* name, AddressForm form);
 };
 
 }  // namespace kit

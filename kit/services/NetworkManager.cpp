@@ -1,17 +1,17 @@
 #include "kit/services/NetworkManager.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "kit/platform/Display.h"
+#include "kit/services/CurlLibrary.h"
 #include "kit/services/KitSettings.h"
 #include "kit/services/NetworkException.h"
+#include "kit/services/ServiceAddress.h"
 
 namespace kit {
 
@@ -70,12 +70,6 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->cancel->load() ? 1 : 0;
 }
 
-bool hasAllowedScheme(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
-}
-
 template <typename Call>
 void callHandler(ConnectionRequest& request, const char* name, Call call) {
     // A faulty handler must not take the network thread, and every later request, down with it.
@@ -104,9 +98,7 @@ NetworkManager& NetworkManager::getInstance() {
     return *instance;
 }
 
-NetworkManager::NetworkManager() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+NetworkManager::NetworkManager() = default;
 
 void NetworkManager::closeForExit() {
     {
@@ -146,7 +138,8 @@ void NetworkManager::shutdown() {
         stopping_ = true;
         cancel_ = true;
         dropped.swap(queue_);
-        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        // Set only once the library is loaded.
+        if (multi_) CurlLibrary::get().multi_wakeup(static_cast<CURLM*>(multi_));
         ready_.notify_all();
         thread.swap(thread_);
     }
@@ -165,11 +158,8 @@ void NetworkManager::run() {
         static_cast<std::size_t>(
             KitSettings::number(KitSettings::MAX_RESPONSE_BYTES, DEFAULT_MAX_RESPONSE_BYTES, 1, 1 << 30)),
     };
-    CURLM* multi = curl_multi_init();
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        multi_ = multi;
-    }
+    // Made by the first request that really goes out, with the library.
+    void* multi = nullptr;
     for (;;) {
         std::shared_ptr<ConnectionRequest> request;
         {
@@ -189,10 +179,10 @@ void NetworkManager::run() {
             stopping_ = false;
         }
     }
-    curl_multi_cleanup(multi);
+    if (multi) CurlLibrary::get().multi_cleanup(static_cast<CURLM*>(multi));
 }
 
-void NetworkManager::perform(ConnectionRequest& request, const Settings& settings, void* multiHandle) {
+void NetworkManager::perform(ConnectionRequest& request, const Settings& settings, void*& multiHandle) {
     // Unconfigured addresses are normal (a fresh install sends nothing): fail before libcurl sees them,
     // so not even a name lookup happens.
     if (request.getUrl().empty()) {
@@ -200,15 +190,46 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
                     [&] { request.handleException(NetworkException("no address to connect to")); });
         return;
     }
-    if (!hasAllowedScheme(request.getUrl())) {
-        callHandler(request, "handleException", [&] {
-            request.handleException(NetworkException("only http and https addresses are allowed"));
+    std::string url = request.createRequestURL();
+    const CurlLibrary* library = nullptr;
+    std::string refusal;
+    try {
+        // The first request that gets this far loads the library. The scheme is decided on the address
+        // as the parser that makes the request reads it.
+        library = &CurlLibrary::get();
+        static std::once_flag exitHandler;
+        std::call_once(exitHandler, [] {
+            // The TLS library under libcurl frees every thread's state in an exit handler registered when
+            // it is loaded, and a thread ending after that leaks its own. Exit handlers run in reverse
+            // order, so one registered now stops this thread first.
+            std::atexit([] { getInstance().closeForExit(); });
         });
+        ServiceAddress address = ServiceAddress::parse(url);
+        if (address.scheme() != "http" && address.scheme() != "https")
+            refusal = "only http and https addresses are allowed";
+    } catch (const std::invalid_argument& failure) {
+        refusal = std::string("not an address: ") + failure.what();
+    } catch (const NetworkException& failure) {
+        refusal = failure.what();
+    }
+    if (!refusal.empty()) {
+        callHandler(request, "handleException", [&] { request.handleException(NetworkException(refusal)); });
         return;
+    }
+    const CurlLibrary& curl = *library;
+    if (multiHandle == nullptr) {
+        multiHandle = curl.multi_init();
+        if (multiHandle == nullptr) {
+            callHandler(request, "handleException",
+                        [&] { request.handleException(NetworkException("cannot start a request")); });
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        multi_ = multiHandle;
     }
 
     CURLM* multi = static_cast<CURLM*>(multiHandle);
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl.easy_init();
     if (!easy) {
         callHandler(request, "handleException",
                     [&] { request.handleException(NetworkException("cannot start a request")); });
@@ -218,63 +239,62 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
     transfer.maxBytes = settings.maxResponseBytes;
     transfer.cancel = &cancel_;
     char errorText[CURL_ERROR_SIZE] = {};
-    std::string url = request.createRequestURL();
 
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxResponseBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxResponseBytes));
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     if (request.isPost()) {
         std::string body = request.getArgumentsString();
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
 
-    curl_multi_add_handle(multi, easy);
+    curl.multi_add_handle(multi, easy);
     CURLcode result = CURLE_OK;
     bool finished = false;
     while (!finished && !cancel_) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl.multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         int pending = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &pending)) {
+        while (CURLMsg* message = curl.multi_info_read(multi, &pending)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                 result = message->data.result;
                 finished = true;
             }
         }
         // Shutdown wakes the poll at once; libcurl shortens the wait to its own next timeout.
-        if (!finished) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (!finished) curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.multi_remove_handle(multi, easy);
+    curl.easy_cleanup(easy);
     if (cancel_) return;
 
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         std::string text = "the reply is larger than " + std::to_string(settings.maxResponseBytes) + " bytes";
         callHandler(request, "handleException", [&] { request.handleException(NetworkException(text)); });
     } else if (result != CURLE_OK) {
-        std::string text = errorText[0] ? errorText : curl_easy_strerror(result);
+        std::string text = errorText[0] ? errorText : curl.easy_strerror(result);
         callHandler(request, "handleException", [&] { request.handleException(NetworkException(text)); });
     } else if (status < 200 || status > 299) {
         callHandler(request, "handleErrorResponseCode",

@@ -14,7 +14,9 @@ namespace kit {
 /// requests one after another and calls their handlers. Every request has a connect timeout and a total
 /// timeout, a bounded reply size, http and https only (redirects to https only) and certificate checks.
 /// Settings (read when the thread starts): BANDORA_NET_CONNECT_TIMEOUT_MS (10000),
-/// BANDORA_NET_TIMEOUT_MS (30000), BANDORA_NET_MAX_RESPONSE_BYTES (1048576).
+/// BANDORA_NET_TIMEOUT_MS (30000), BANDORA_NET_MAX_RESPONSE_BYTES (1048576). The network library is
+/// loaded by the first request that has an address; when it cannot be loaded, requests fail as network
+/// failures saying why.
 class NetworkManager {
 public:
     static NetworkManager& getInstance();
@@ -36,7 +38,7 @@ private:
     NetworkManager();
     void closeForExit();
     void run();
-    void perform(ConnectionRequest& request, const Settings& settings, void* multiHandle);
+    void perform(ConnectionRequest& request, const Settings& settings, void*& multiHandle);
 
     std::mutex mutex_;
     std::condition_variable ready_;

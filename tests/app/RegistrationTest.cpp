@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -125,6 +126,47 @@ TEST(Registration, UnconfiguredServiceFailsAtOnceAfterClearingTheFlag) {
     h.drainNetwork();
     EXPECT_FALSE(kit::Preferences::get(FIRST_TIME, true));
     EXPECT_EQ(deviceId(), std::nullopt);
+}
+
+// Addresses whose text starts like this machine's but that the parser reads otherwise, or that name more
+// than the service's base address: refused, so the server on this machine sees no connection at all.
+class RefusedRegistrationAddress : public testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedRegistrationAddress, SendsNothing) {
+    LoopbackServer server(LoopbackServer::raw(ok(std::string(8, '\x01'))));
+    std::string address = GetParam();
+    address.replace(address.find("PORT"), 4, std::to_string(server.port()));
+    HarnessOptions options;
+    options.recordVisits = false;
+    options.registrationUrl = address;
+    AppHarness h(options);
+    testing::internal::CaptureStderr();
+    h.launch();
+    h.drainNetwork();
+    std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_EQ(deviceId(), std::nullopt);
+    EXPECT_NE(printed.find("BANDORA_REGISTRATION_URL"), std::string::npos) << printed;
+}
+
+std::string refusedAddressName(const testing::TestParamInfo<const char*>& info) {
+    const char* names[] = {"UserName", "Path", "Query"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, RefusedRegistrationAddress,
+                         testing::Values("http://localhost:1@127.0.0.1:PORT", "http://127.0.0.1:PORT/base",
+                                         "http://127.0.0.1:PORT/?x=1"),
+                         refusedAddressName);
+
+TEST(Registration, UnconfiguredFirstLaunchLoadsNoNetworkLibrary) {
+    HarnessOptions options;
+    options.recordVisits = false;
+    AppHarness h(options);
+    h.launch();
+    h.drainNetwork();
+    EXPECT_FALSE(kit::Preferences::get(FIRST_TIME, true));
+    EXPECT_EQ(::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST(Registration, SecondLaunchOfTheInstallationSendsNothing) {

@@ -179,3 +179,30 @@ TEST_F(AnalyticsServiceTest, FailuresAreSilent) {
     }
     EXPECT_EQ(failing.requests().size(), 1u);
 }
+
+// The endpoint is a service address like any other: refused ones drop every visit after one line.
+TEST_F(AnalyticsServiceTest, EndpointIsCheckedAsLibcurlReadsIt) {
+    LoopbackServer server(LoopbackServer::reply(200, "OK", ""));
+    LoopbackServer marker(LoopbackServer::reply(200, "OK", ""));
+    const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    const std::pair<std::string, bool> cases[] = {
+        {"HTTP://" + hostPort + "/collect", true},
+        {"http://localhost:1@" + hostPort + "/collect", false},
+        {"http://" + hostPort + "/collect#x", false},
+        {"ftp://" + hostPort + "/collect", false},
+    };
+    for (const auto& [endpoint, accepted] : cases) {
+        SCOPED_TRACE(endpoint);
+        ::setenv("BANDORA_ANALYTICS_URL", endpoint.c_str(), 1);
+        testing::internal::CaptureStderr();
+        AnalyticsService::init("UA-1", "bandora.example");
+        std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(AnalyticsService::isEnabled(), accepted);
+        EXPECT_EQ(printed.empty(), accepted) << printed;
+        AnalyticsService::visit("Channel", "");
+        drainQueue(marker);
+    }
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/collect");
+}

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 
 #include "kit/platform/Display.h"
 #include "kit/services/Preferences.h"
@@ -350,4 +351,73 @@ TEST_F(NetworkManagerTest, ProcessExitCancelsAHangingRequest) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(printed, "");
+}
+
+namespace {
+
+// Runs the request helper on url with extra environment entries; what it printed, "" when it failed.
+std::string runRequestHelper(const std::string& url, const std::vector<std::string>& extraEnvironment) {
+    std::vector<std::string> entries(extraEnvironment);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string text = *entry;
+        bool replaced = false;
+        for (const auto& extra : extraEnvironment) {
+            replaced = replaced || text.substr(0, text.find('=')) == extra.substr(0, extra.find('='));
+        }
+        if (!replaced) entries.push_back(text);
+    }
+    std::vector<char*> environment;
+    for (auto& entry : entries) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+
+    int fromChild[2];
+    if (::pipe(fromChild) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    std::string program = NETWORK_REQUEST_HELPER;
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fromChild[1]);
+    std::string printed;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(fromChild[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, n);
+    ::close(fromChild[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "";
+    return printed;
+}
+
+}  // namespace
+
+// The network library is loaded by the first request; where it cannot be, requests fail as network
+// failures that say why, and nothing is sent.
+TEST_F(NetworkManagerTest, AMissingNetworkLibraryFailsRequestsSayingWhy) {
+    testsupport::TempDir brokenLibrary;
+    std::ofstream(brokenLibrary.path() / "libcurl.so.4") << "not a library\n";
+    struct Case {
+        std::vector<std::string> environment;
+        std::string printed;
+        int connections;
+    };
+    const Case cases[] = {
+        {{}, "readResponse\n", 1},
+        {{"LD_LIBRARY_PATH=" + brokenLibrary.path().string()},
+         "exception the network library cannot be loaded: " +
+             (brokenLibrary.path() / "libcurl.so.4").string(),
+         0},
+    };
+    for (const auto& c : cases) {
+        LoopbackServer server(LoopbackServer::reply(200, "OK", "12345678"));
+        std::string printed = runRequestHelper(server.url("/r"), c.environment);
+        SCOPED_TRACE(printed);
+        EXPECT_EQ(printed.substr(0, c.printed.size()), c.printed);
+        EXPECT_EQ(server.connectionCount(), c.connections);
+    }
 }

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+namespace kit {
+
+/// An absolute address as libcurl's URL parser reads it, the same parser that later makes the request,
+/// so that whatever is decided about the address (scheme, host, user name) holds for the request too.
+class ServiceAddress {
+public:
+    /// Parses text. Raises std::invalid_argument with libcurl's reason when text is not an absolute
+    /// address, NetworkException when the network library cannot be loaded.
+    static ServiceAddress parse(const std::string& text);
+
+    /// The whole address in libcurl's normal form (scheme in lower case, IPv4 numbers as a.b.c.d).
+    const std::string& url() const { return url_; }
+    /// In lower case.
+    const std::string& scheme() const { return scheme_; }
+    /// IPv6 addresses in brackets; empty for addresses without one ("file:///x").
+    const std::string& host() const { return host_; }
+    /// Empty when the address names none.
+    const std::string& port() const { return port_; }
+    /// "/" at least for addresses with a host.
+    const std::string& path() const { return path_; }
+    bool hasQuery() const { return hasQuery_; }
+    bool hasFragment() const { return hasFragment_; }
+    /// A user name, password or login options before the host ("http://user:secret@host/").
+    bool hasUserInfo() const { return hasUserInfo_; }
+
+    /// The host is this machine: "localhost", an IPv4 address in 127.0.0.0/8, or the IPv6 loopback
+    /// address (also written as an IPv4-mapped loopback address).
+    bool isLoopback() const;
+
+private:
+    ServiceAddress() = default;
+
+    std::string url_;
+    std::string scheme_;
+    std::string host_;
+    std::string port_;
+    std::string path_;
+    bool hasQuery_ = false;
+    bool hasFragment_ = false;
+    bool hasUserInfo_ = false;
+};
+
+}  // namespace kit
