@@ -187,15 +187,18 @@ Style UIManager::getComponentCustomStyle(const std::string& uiid, const std::str
 Style UIManager::getComponentStyleImpl(const std::string& uiid, bool selected, const std::string& prefix) {
     const std::string key = cacheKeyOf(uiid);
     try {
+        // Building a style may already have stored an entry under the same key: every selected state
+        // of a UIID shares one, and a derive chain can pass through another state containing "sel"
+        // ("Panel.sel#derive" holding "Panel.selected"). The style built here replaces it.
         if (selected) {
             auto it = selectedStyles_.find(key);
             if (it == selectedStyles_.end())
-                it = selectedStyles_.emplace(key, createStyle(key, prefix, true)).first;
+                it = selectedStyles_.insert_or_assign(key, createStyle(key, prefix, true)).first;
             return it->second;
         }
         if (!prefix.empty()) return createStyle(key, prefix, false);
         auto it = styles_.find(key);
-        if (it == styles_.end()) it = styles_.emplace(key, createStyle(key, prefix, false)).first;
+        if (it == styles_.end()) it = styles_.insert_or_assign(key, createStyle(key, prefix, false)).first;
         return it->second;
     } catch (const std::exception& error) {
         std::cout << "Error creating style " << key << " selected: " << (selected ? "true" : "false")
