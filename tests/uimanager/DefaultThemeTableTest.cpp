@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -302,18 +302,31 @@ std::map<std::string, Designed> designedTable() {
             rows.push_back(line);
         }
     }
-    // A block: its opening word (with the guard key), then "attribute = value" entries up to the next.
-    const std::regex block(R"re((?:Unless "([^"]+)"|Always): (.*?)\.(?= Unless "| Always:|$))re");
+    // A block: its opening word (with the guard key), then "attribute = value" entries, the last one
+    // ending in "."; the next block begins with " Unless \"" or " Always:".
+    const auto nextBlock = [](const std::string& text, std::size_t from) {
+        return std::min(text.find(" Unless \"", from), text.find(" Always:", from));
+    };
     std::map<std::string, Designed> table;
     for (const std::string& row : rows) {
         const std::size_t bar = row.find(" | ");
         const std::string uiid = row.substr(0, bar);
         const std::string prefix = uiid == "no UIID" ? "" : uiid + ".";
-        const std::string entries = row.substr(bar + 3);
-        for (std::sregex_iterator it(entries.begin(), entries.end(), block), end; it != end; ++it) {
+        const std::string entries = " " + row.substr(bar + 3);
+        for (std::size_t at = nextBlock(entries, 0); at != std::string::npos;) {
+            const std::size_t next = nextBlock(entries, at + 1);
+            std::string block = entries.substr(at + 1, next == std::string::npos ? next : next - at - 1);
             std::optional<std::string> guard;
-            if ((*it)[1].matched) guard = (*it)[1].str();
-            std::istringstream list((*it)[2].str());
+            if (block.starts_with("Unless \"")) {
+                const std::size_t close = block.find("\":", 8);
+                guard = block.substr(8, close - 8);
+                block = block.substr(close + 3);
+            } else {
+                block = block.substr(std::string("Always: ").size());
+            }
+            EXPECT_TRUE(block.ends_with(".")) << block;
+            block.pop_back();
+            std::istringstream list(block);
             for (std::string entry; std::getline(list, entry, ';');) {
                 if (entry.starts_with(" ")) entry.erase(0, 1);
                 const std::size_t equals = entry.find(" = ");
@@ -322,6 +335,7 @@ std::map<std::string, Designed> designedTable() {
                 EXPECT_EQ(table.count(key), 0u) << key;
                 table[key] = Designed{guard, entry.substr(equals + 3)};
             }
+            at = next;
         }
     }
     return table;
