@@ -299,7 +299,9 @@ void DefaultThemeTable::apply(ThemeTable& props, const ThemeTable* theme, int di
                 props.put(row.key, defaultBorder);
                 break;
             case K::PressedBorder:
-                props.put(row.key, defaultBorder->createPressedVersion());
+                // A border of its own per entry: the kit answers a line border's pressed version with
+                // the border itself, which would tie these entries to the shared default border.
+                props.put(row.key, defaultBorder->createPressedVersion()->copy());
                 break;
             case K::LineBorder:
                 props.put(row.key, Border::createLineBorder(1));

@@ -17,7 +17,7 @@ public:
         Byte,              // the byte in `number`
         Gradient,          // `number` to `number2`, relative x, y and size 0.0
         DefaultBorder,     // the kit's one shared default border
-        PressedBorder,     // a pressed version of the default border
+        PressedBorder,     // a pressed version of the default border, a border of its own per entry
         LineBorder,        // line border of thickness 1 in the theme's colours
         RoundBorder,       // round border with arcs 8 x 8 in the theme's colours
         FontBoldMedium,    // system face, bold, medium

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kit/graphics/IOException.h"
+#include "resources/ResourceSettings.h"
 
 namespace kit {
 
@@ -93,7 +94,8 @@ std::string decodeModifiedUtf8(const std::uint8_t* p, std::size_t n) {
 
 }  // namespace
 
-ResourceInput::ResourceInput(std::istream& stream) : stream_(stream), buffer_(BUFFER_SIZE) {
+ResourceInput::ResourceInput(std::istream& stream, std::uint64_t memoryLimit)
+    : stream_(stream), buffer_(BUFFER_SIZE), memoryLimit_(memoryLimit) {
     std::istream::pos_type start = stream_.tellg();
     if (start != std::istream::pos_type(-1)) {
         stream_.seekg(0, std::ios::end);
@@ -206,6 +208,7 @@ float ResourceInput::readFloat() {
 std::string ResourceInput::readUTF() {
     std::size_t n = readUnsignedShort();
     need(n);
+    chargeMemory(n, "text");
     const std::uint8_t* p = buffer_.data() + pos_;
     pos_ += n;
     bool plain = std::all_of(p, p + n, [](std::uint8_t b) { return b != 0 && b < 0x80; });
@@ -213,20 +216,35 @@ std::string ResourceInput::readUTF() {
     return decodeModifiedUtf8(p, n);
 }
 
-void ResourceInput::checkCount(std::int64_t count, std::int64_t bytesPerItem, const char* what) {
+void ResourceInput::checkCount(std::int64_t count, std::int64_t bytesPerItem, const char* what,
+                               std::uint64_t itemMemory) {
     if (count < 0) throw IOException(corrupt(what, count));
     auto left = remaining();
     if (left && static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(bytesPerItem) > *left) {
         throw IOException(corrupt(what, count));
     }
+    // Counts are at most 32 bits and element sizes small, so the product cannot wrap.
+    chargeMemory(static_cast<std::uint64_t>(count) * itemMemory, what);
+}
+
+void ResourceInput::chargeMemory(std::uint64_t bytes, const char* what) {
+    if (bytes > memoryLimit_ || memoryCharged_ > memoryLimit_ - bytes) {
+        throw IOException("Resource file too large: " + std::string(what) + " needs " +
+                          std::to_string(bytes) + " bytes, past the " + std::to_string(memoryLimit_) +
+                          " bytes of memory one file may take (" + ResourceSettings::MAX_BYTES + ")");
+    }
+    memoryCharged_ += bytes;
 }
 
 std::vector<std::uint8_t> ResourceInput::readBytes(std::int32_t length, const char* what) {
     if (length < 0) throw IOException(corrupt(what, length));
     auto n = static_cast<std::size_t>(length);
     auto left = remaining();
+    if (left && n > *left) throw IOException(corrupt(what, length));
+    // Charged in full before the first byte is taken, also where the data may end sooner: a length
+    // that cannot fit fails here instead of after the buffer has grown.
+    chargeMemory(n, what);
     if (left) {
-        if (n > *left) throw IOException(corrupt(what, length));
         std::vector<std::uint8_t> bytes(n);
         readRaw(bytes.data(), n);
         return bytes;

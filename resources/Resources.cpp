@@ -8,6 +8,7 @@
 #include "kit/graphics/ImageSource.h"
 #include "kit/platform/Display.h"
 #include "resources/ResourceInput.h"
+#include "resources/ResourceSettings.h"
 
 namespace kit {
 
@@ -116,7 +117,8 @@ void Resources::clear() {
 
 // entry count: s16; entries: (type: s8, id: UTF, body by type)*
 void Resources::openFileImpl(std::istream& stream) {
-    input_ = std::make_unique<ResourceInput>(stream);
+    // Each file read (the bundle file and every overlay) has a memory cap of its own.
+    input_ = std::make_unique<ResourceInput>(stream, ResourceSettings::maxBytes());
     ResourceInput& in = *input_;
     std::int16_t count = in.readShort();
     if (count < 0) throw IOException("Invalid resource file!");
@@ -176,7 +178,7 @@ void Resources::readHeader() {
     majorVersion_ = in.readShort();
     minorVersion_ = in.readShort();
     std::int16_t count = in.readShort();
-    in.checkCount(count, 2, "metadata count");
+    in.checkCount(count, 2, "metadata count", sizeof(std::string));
     std::vector<std::string> metaData;
     metaData.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) metaData.push_back(in.readUTF());
@@ -193,14 +195,19 @@ std::shared_ptr<Resources::L10N> Resources::loadL10N() {
     ResourceInput& in = *input_;
     std::int16_t keyCount = in.readShort();
     std::int16_t languageCount = in.readShort();
-    in.checkCount(keyCount, 2, "localisation key count");
-    in.checkCount(languageCount, 2, "localisation language count");
+    in.checkCount(keyCount, 2, "localisation key count", sizeof(std::string));
+    in.checkCount(languageCount, 2, "localisation language count",
+                  sizeof(L10N::value_type) + ResourceInput::MAP_NODE_OVERHEAD);
     std::vector<std::string> keys;
     keys.reserve(static_cast<std::size_t>(keyCount));
     for (int i = 0; i < keyCount; ++i) keys.push_back(in.readUTF());
     auto l10n = std::make_shared<L10N>();
     for (int l = 0; l < languageCount; ++l) {
         std::string language = in.readUTF();
+        // Empty texts take no file bytes beyond their length, so the maps are what a language costs.
+        in.chargeMemory(
+            keys.size() * (sizeof(std::pair<std::string, std::string>) + ResourceInput::MAP_NODE_OVERHEAD),
+            "localisation language");
         std::unordered_map<std::string, std::string> values;
         for (const std::string& key : keys) values.insert_or_assign(key, in.readUTF());
         l10n->insert_or_assign(std::move(language), std::move(values));

@@ -23,10 +23,11 @@ class ResourceInput;
 /// One opened resource file (with its overlays): every entry decoded into an object and kept by id,
 /// beside the stored type code of each id and the file's format version.
 ///
-/// Failures: IOException for a missing or malformed file (with the record readers' fixed texts),
-/// IllegalStateException for a password-protected file, and whatever the kit's factories raise. open
-/// and openLayered turn everything that is not an IOException into an IOException with the same
-/// message. One failing record ends the reading of the whole file.
+/// Failures: IOException for a missing or malformed file (with the record readers' fixed texts) or one
+/// that needs more memory than ResourceSettings::maxBytes allows, IllegalStateException for a
+/// password-protected file, and whatever the kit's factories raise. open and openLayered turn
+/// everything that is not an IOException into an IOException with the same message. One failing
+/// record ends the reading of the whole file.
 class Resources {
 public:
     // Entry type codes, as stored in the file (signed bytes).

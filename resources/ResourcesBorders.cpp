@@ -104,7 +104,7 @@ Resources::BorderValue Resources::createBorder(ResourceInput& input, int code) {
 // count: s8; ids: count x UTF
 std::vector<std::string> Resources::readImageBorder(ResourceInput& input) {
     std::int8_t count = input.readByte();
-    input.checkCount(count, 2, "image border count");
+    input.checkCount(count, 2, "image border count", sizeof(std::string));
     std::vector<std::string> ids;
     ids.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) ids.push_back(input.readUTF());

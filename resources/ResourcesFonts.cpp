@@ -32,7 +32,7 @@ std::shared_ptr<Font> Resources::loadFont(ResourceInput& input, const std::strin
     if (!isVersioned()) {
         std::shared_ptr<Image> strip = packed ? createPackedImage8() : createImage(input);
         std::int16_t n = input.readShort();
-        input.checkCount(n, 3, "character count");
+        input.checkCount(n, 3, "character count", 2 * sizeof(int));
         Glyphs glyphs{std::vector<int>(static_cast<std::size_t>(n)),
                       std::vector<int>(static_cast<std::size_t>(n))};
         for (int i = 0; i < n; ++i) {
@@ -61,7 +61,7 @@ std::shared_ptr<Font> Resources::loadBitmapFont(ResourceInput& input, const std:
                                                 std::shared_ptr<Font> font) {
     std::shared_ptr<Image> strip = createImage(input);
     std::int16_t n = input.readShort();
-    input.checkCount(n, 3, "character count");
+    input.checkCount(n, 3, "character count", 2 * sizeof(int));
     Glyphs glyphs{std::vector<int>(static_cast<std::size_t>(n)),
                   std::vector<int>(static_cast<std::size_t>(n))};
     for (auto& o : glyphs.offsets) o = input.readShort();

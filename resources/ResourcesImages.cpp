@@ -87,7 +87,7 @@ std::shared_ptr<Image> Resources::createPackedImage8() {
     ResourceInput& in = *input_;
     int colours = in.readUnsignedByte();
     if (colours == 0) colours = 256;
-    in.checkCount(colours, 4, "palette size");
+    in.checkCount(colours, 4, "palette size", sizeof(std::int32_t));
     std::vector<std::int32_t> palette(static_cast<std::size_t>(colours));
     for (auto& c : palette) c = in.readInt();
     std::int16_t width = in.readShort();
@@ -105,7 +105,7 @@ std::shared_ptr<Image> Resources::createPackedImage8() {
 std::shared_ptr<Image> Resources::readMultiImage(ResourceInput& input, bool skipAll) {
     if (dpi_ == -1) dpi_ = Display::getInstance().getDeviceDensity();
     std::int32_t count = input.readInt();
-    input.checkCount(count, 8, "image variant count");
+    input.checkCount(count, 8, "image variant count", 2 * sizeof(std::int32_t));
     if (count == 0) throw IOException("Corrupt image variant count: 0");
     std::vector<std::int32_t> densities;
     std::vector<std::int32_t> lengths;

@@ -34,6 +34,8 @@ std::shared_ptr<ThemeTable> Resources::loadTheme(const std::string& id, bool new
     std::int16_t count = in.readShort();
     for (int i = 0; i < count; ++i) {
         std::string key = in.readUTF();
+        in.chargeMemory(sizeof(ThemeTable::Map::value_type) + ResourceInput::MAP_NODE_OVERHEAD,
+                        "theme property");
         if (key.starts_with("@")) {
             table->put(key, in.readUTF());
         } else if (endsWith(key, "Color")) {

@@ -11,6 +11,9 @@ namespace {
 
 // The smallest element: an empty id, five 32-bit values and six flags.
 constexpr int MIN_ELEMENT_BYTES = 2 + 5 * 4 + 6;
+// What one element costs in memory: its object and the handle to it.
+constexpr std::uint64_t ELEMENT_MEMORY =
+    sizeof(AnimationObject) + 2 * sizeof(std::shared_ptr<AnimationObject>);
 
 // 32-bit sum that wraps, as the stored end times were computed.
 int wrappingSum(std::int32_t a, std::int32_t b) {
@@ -27,7 +30,7 @@ std::shared_ptr<Image> Resources::readTimeline(ResourceInput& input) {
     std::int32_t width = input.readInt();
     std::int32_t height = input.readInt();
     std::int16_t count = input.readShort();
-    input.checkCount(count, MIN_ELEMENT_BYTES, "timeline element count");
+    input.checkCount(count, MIN_ELEMENT_BYTES, "timeline element count", ELEMENT_MEMORY);
     std::vector<std::shared_ptr<AnimationObject>> elements;
     elements.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {

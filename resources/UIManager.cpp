@@ -86,6 +86,24 @@ void printError(const std::exception& error) {
     std::cerr << error.what() << std::endl;
 }
 
+const char* kindOf(const ThemeValue& value) {
+    return std::visit(
+        [](const auto& v) -> const char* {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>) return "a text";
+            if constexpr (std::is_same_v<V, std::int32_t>) return "an integer";
+            if constexpr (std::is_same_v<V, std::int8_t>) return "a byte";
+            if constexpr (std::is_same_v<V, std::array<std::int8_t, 4>>) return "units";
+            if constexpr (std::is_same_v<V, Gradient>) return "a gradient";
+            if constexpr (std::is_same_v<V, std::shared_ptr<Border>>) return "a border";
+            if constexpr (std::is_same_v<V, ImageBorderDescription>) return "an image border";
+            if constexpr (std::is_same_v<V, std::shared_ptr<Font>>) return "a font";
+            if constexpr (std::is_same_v<V, std::shared_ptr<Image>>) return "an image";
+            if constexpr (std::is_same_v<V, bool>) return "a flag";
+        },
+        value);
+}
+
 }  // namespace
 
 UIManager& UIManager::getInstance() {
@@ -117,6 +135,7 @@ void UIManager::setThemePropsImpl(const ThemeTable& theme) {
     resetThemeProps(&theme);
     styles_.clear();
     themeConstants_ = ThemeTable();
+    reportedConstants_.clear();
     selectedStyles_.clear();
     imageCache_.clear();
     buildTheme(theme);
@@ -187,15 +206,18 @@ Style UIManager::getComponentCustomStyle(const std::string& uiid, const std::str
 Style UIManager::getComponentStyleImpl(const std::string& uiid, bool selected, const std::string& prefix) {
     const std::string key = cacheKeyOf(uiid);
     try {
+        // Building a style may already have stored an entry under the same key: every selected state
+        // of a UIID shares one, and a derive chain can pass through another state containing "sel"
+        // ("Panel.sel#derive" holding "Panel.selected"). The style built here replaces it.
         if (selected) {
             auto it = selectedStyles_.find(key);
             if (it == selectedStyles_.end())
-                it = selectedStyles_.emplace(key, createStyle(key, prefix, true)).first;
+                it = selectedStyles_.insert_or_assign(key, createStyle(key, prefix, true)).first;
             return it->second;
         }
         if (!prefix.empty()) return createStyle(key, prefix, false);
         auto it = styles_.find(key);
-        if (it == styles_.end()) it = styles_.emplace(key, createStyle(key, prefix, false)).first;
+        if (it == styles_.end()) it = styles_.insert_or_assign(key, createStyle(key, prefix, false)).first;
         return it->second;
     } catch (const std::exception& error) {
         std::cout << "Error creating style " << key << " selected: " << (selected ? "true" : "false")
@@ -471,8 +493,20 @@ std::shared_ptr<Font> UIManager::parseFont(const std::string& text) {
     return nullptr;
 }
 
+// The text of a constant, or null; a constant of another kind is reported the first time it is asked.
+const std::string* UIManager::constantText(const std::string& name) const {
+    const ThemeValue* value = themeConstants_.get(name);
+    if (value == nullptr) return nullptr;
+    if (const auto* text = std::get_if<std::string>(value)) return text;
+    if (reportedConstants_.insert(name).second) {
+        std::cerr << "Theme constant " << name << " holds " << kindOf(*value)
+                  << ", not a text; its default is used" << std::endl;
+    }
+    return nullptr;
+}
+
 int UIManager::getThemeConstant(const std::string& name, int defaultValue) const {
-    const std::string* text = themeConstants_.getText(name);
+    const std::string* text = constantText(name);
     if (text == nullptr) return defaultValue;
     try {
         return parseInt(*text, 10);
@@ -484,7 +518,7 @@ int UIManager::getThemeConstant(const std::string& name, int defaultValue) const
 
 std::optional<std::string> UIManager::getThemeConstant(const std::string& name,
                                                        const std::optional<std::string>& defaultValue) const {
-    const std::string* text = themeConstants_.getText(name);
+    const std::string* text = constantText(name);
     return text != nullptr ? std::optional<std::string>(*text) : defaultValue;
 }
 
@@ -502,14 +536,16 @@ std::shared_ptr<Image> UIManager::getThemeImageConstant(const std::string& name)
     return themeConstants_.getImage(name);
 }
 
-std::shared_ptr<Image> UIManager::getThemeMaskConstant(const std::string& name) {
+std::optional<ThemeValue> UIManager::getThemeMaskConstant(const std::string& name) {
     const std::string maskName = name + "Mask";
-    if (std::shared_ptr<Image> mask = themeConstants_.getImage(maskName)) return mask;
+    // The theme may define the mask itself, in whatever form; it is never replaced by a made one.
+    if (const ThemeValue* stored = themeConstants_.get(maskName)) return *stored;
     std::shared_ptr<Image> image = getThemeImageConstant(name);
-    if (image == nullptr) return nullptr;
+    if (image == nullptr) return std::nullopt;
     std::shared_ptr<Image> mask = image->createMask();
+    if (mask == nullptr) return std::nullopt;
     themeConstants_.put(maskName, mask);
-    return mask;
+    return ThemeValue(mask);
 }
 
 std::string UIManager::localize(std::string_view, const std::string& defaultValue) const {

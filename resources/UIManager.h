@@ -50,9 +50,12 @@ public:
     /// Style of another state ("press", "dis", ...), built afresh on every call.
     Style getComponentCustomStyle(const std::string& uiid, const std::string& state);
 
-    /// A theme constant read as a decimal integer; the default when absent or not a number.
+    /// A theme constant read as a decimal integer; the default when absent or not a number. A constant
+    /// that holds something other than a text (an image) answers the default too, and says so once per
+    /// installation.
     int getThemeConstant(const std::string& name, int defaultValue) const;
-    /// A theme constant's text; the default (which may be none) when absent or not a text.
+    /// A theme constant's text; the default (which may be none) when absent or not a text, reported as
+    /// for the integer form.
     std::optional<std::string> getThemeConstant(const std::string& name,
                                                 const std::optional<std::string>& defaultValue) const;
     std::optional<std::string> getThemeConstant(const std::string& name, const char* defaultValue) const {
@@ -65,9 +68,10 @@ public:
     std::optional<bool> isThemeConstant(const std::string& name) const;
     /// The image stored under a constant name, or null.
     std::shared_ptr<Image> getThemeImageConstant(const std::string& name) const;
-    /// The mask of an image constant, made on the first call and kept with the constants until the
-    /// next installation; null when the constant holds no image.
-    std::shared_ptr<Image> getThemeMaskConstant(const std::string& name);
+    /// Whatever the constants hold under name + "Mask" (the theme's own entry, or a mask made before);
+    /// else the mask of the image constant, made now and kept there until the next installation; none
+    /// when neither exists.
+    std::optional<ThemeValue> getThemeMaskConstant(const std::string& name);
 
     /// Localisation map; none is ever installed, so this is always null.
     const std::unordered_map<std::string, std::string>* getBundle() const { return nullptr; }
@@ -105,6 +109,7 @@ private:
     Style createStyle(const std::string& id, const std::string& prefix, bool selected);
     Style baseStyle(const std::string& styleId, bool selected);
     std::shared_ptr<Image> backgroundImage(const std::string& styleId, const ThemeValue& value);
+    const std::string* constantText(const std::string& name) const;
     void installNativeThemeUnder();
 
     std::unique_ptr<LookAndFeel> lookAndFeel_;
@@ -117,6 +122,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Image>> imageCache_;
     // Style ids whose creation is under way, to cut derive chains that come back to themselves.
     std::unordered_set<std::string> building_;
+    // Constants already reported for holding no text, so each is reported once per installation.
+    mutable std::unordered_set<std::string> reportedConstants_;
     // Set while the platform's theme is being installed, so a native theme asking for itself does not
     // recurse.
     bool installingNative_ = false;

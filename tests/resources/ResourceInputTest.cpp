@@ -113,7 +113,7 @@ TEST(ResourceInput, ChecksLengthsAgainstTheBytesLeftBeforeAllocating) {
                 ThrowsMessage<IOException>("Corrupt image length: -1"));
     EXPECT_THAT([&] { r.skipBytes(0x7FFFFFFF, "SVG length"); },
                 ThrowsMessage<IOException>("Corrupt SVG length: 2147483647"));
-    EXPECT_THAT([&] { r.checkCount(3, 4, "palette size"); },
+    EXPECT_THAT([&] { r.checkCount(3, 4, "palette size", 4); },
                 ThrowsMessage<IOException>("Corrupt palette size: 3"));
     EXPECT_EQ(r.readBytes(4, "x"), std::vector<std::uint8_t>(4, 'x'));
     r.skipBytes(5, "x");
@@ -150,4 +150,41 @@ TEST(ResourceInput, UnseekableStreamsFailAtTheEndInsteadOfTrustingLengths) {
     ResourceInput r2(in2);
     EXPECT_THAT([&] { r2.skipBytes(1000, "x"); },
                 ThrowsMessage<IOException>("Unexpected end of resource data"));
+}
+
+TEST(ResourceInput, EverythingKeptFromOneStreamCountsAgainstItsMemoryCap) {
+    const std::string tooLarge = "Resource file too large: ";
+    const std::string limit =
+        " bytes, past the 1000 bytes of memory one file may take (BANDORA_RESOURCE_MAX_BYTES)";
+    for (bool seekable : {true, false}) {
+        SCOPED_TRACE(seekable ? "seekable" : "pipe");
+        const std::string data = bytes({0, 3}) + "abc" + std::string(2000, 'x');
+        std::istringstream file(data);
+        PipeBuffer pipe(data);
+        std::istream piped(&pipe);
+        ResourceInput r(seekable ? static_cast<std::istream&>(file) : piped, 1000);
+
+        EXPECT_EQ(r.readUTF(), "abc");
+        EXPECT_EQ(r.readBytes(600, "image length").size(), 600u);
+        EXPECT_EQ(r.memoryCharged(), 603u);
+        // What the caller will allocate for a table counts, not the bytes its elements take in the file.
+        EXPECT_THAT([&] { r.checkCount(50, 1, "palette size", 8); },
+                    ThrowsMessage<IOException>(tooLarge + "palette size needs 400" + limit));
+        EXPECT_THAT([&] { r.readBytes(398, "data length"); },
+                    ThrowsMessage<IOException>(tooLarge + "data length needs 398" + limit));
+        // A refused length takes nothing: the stream stands where it was, and the cap can be reached exactly.
+        EXPECT_EQ(r.memoryCharged(), 603u);
+        EXPECT_EQ(r.readBytes(397, "data length").size(), 397u);
+        EXPECT_EQ(r.memoryCharged(), 1000u);
+        EXPECT_THAT([&] { r.readBytes(1, "data length"); },
+                    ThrowsMessage<IOException>(tooLarge + "data length needs 1" + limit));
+        EXPECT_EQ(r.readUnsignedByte(), 'x');
+    }
+
+    // A pipe cannot tell how much follows, so a length beyond the cap is refused before it is read.
+    PipeBuffer shortPipe(std::string(10, 'y'));
+    std::istream in(&shortPipe);
+    ResourceInput r(in, 1000);
+    EXPECT_THAT([&] { r.readBytes(0x7FFFFFFF, "image length"); },
+                ThrowsMessage<IOException>(tooLarge + "image length needs 2147483647" + limit));
 }

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 #include "kit/graphics/EncodedImage.h"
 #include "kit/graphics/Font.h"
 #include "kit/graphics/Image.h"
@@ -178,4 +181,66 @@ TEST_F(ResourcesContainer, ReadsFromStreamsThatCannotSeek) {
     Resources r(in, -1);
     EXPECT_EQ(*entry<Resources::Data>(r, "big"), big);
     EXPECT_NE(r.getImage("i"), nullptr);
+}
+
+TEST_F(ResourcesContainer, MemoryCapCountsEverythingReadFromOneFile) {
+    setenv("BANDORA_RESOURCE_MAX_BYTES", "100000", 1);
+    const restool::Bytes block(60000, 0x5A);
+    auto pipe = [](const restool::Bytes& file) -> std::shared_ptr<Resources> {
+        struct Pipe : std::streambuf {
+            explicit Pipe(std::string s) : data(std::move(s)) {
+                setg(data.data(), data.data(), data.data() + data.size());
+            }
+            pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+                return pos_type(-1);
+            }
+            std::string data;
+        } buffer(restest::asString(file));
+        std::istream in(&buffer);
+        return std::make_shared<Resources>(in, -1);
+    };
+    // Small files whose entries each fit, but which together ask for more than the cap.
+    restool::L10NRecord grid;
+    for (int i = 0; i < 100; ++i) grid.keys.push_back("k" + std::to_string(i));
+    for (int i = 0; i < 100; ++i)
+        grid.languages.push_back({"l" + std::to_string(i), std::vector<std::string>(100)});
+    restool::ThemeRecord manyKeys;
+    for (int i = 0; i < 2000; ++i) manyKeys.color("k" + std::to_string(i) + ".fgColor", i);
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<Resources>()> read;
+        const char* failingPart;
+    };
+    const Case cases[] = {
+        {"two data entries",
+         [&] { return readResources(ResourceWriter().data("a", block).data("b", block).bytes()); },
+         "data length"},
+        {"an image after a data entry",
+         [&] { return readResources(ResourceWriter().data("a", block).image("i", encoded(block)).bytes()); },
+         "image length"},
+        {"two data entries from a pipe",
+         [&] { return pipe(ResourceWriter().data("a", block).data("b", block).bytes()); }, "data length"},
+        {"localisation grid of empty texts",
+         [&] { return readResources(ResourceWriter().l10n("l", grid).bytes()); }, "localisation language"},
+        {"theme of many keys",
+         [&] { return readResources(ResourceWriter().header(1, 5).theme("t", manyKeys).bytes()); },
+         ""},  // its key texts or its properties, whichever tips the total
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THAT(c.read, testing::ThrowsMessage<kit::IOException>(testing::AllOf(
+                                testing::StartsWith(std::string("Resource file too large: ") + c.failingPart),
+                                testing::EndsWith("past the 100000 bytes of memory one file may take "
+                                                  "(BANDORA_RESOURCE_MAX_BYTES)"))));
+    }
+    EXPECT_EQ(entry<Resources::Data>(*readResources(ResourceWriter().data("a", block).bytes()), "a")->size(),
+              block.size());
+
+    // A malformed setting is reported and the default cap, far above these files, holds.
+    setenv("BANDORA_RESOURCE_MAX_BYTES", "lots", 1);
+    testing::internal::CaptureStderr();
+    auto r = readResources(ResourceWriter().data("a", block).data("b", block).l10n("l", grid).bytes());
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("BANDORA_RESOURCE_MAX_BYTES=\"lots\" is not a number of bytes"));
+    EXPECT_EQ(r->getResourceNames().size(), 3u);
 }

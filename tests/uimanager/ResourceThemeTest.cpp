@@ -156,7 +156,9 @@ TEST(ResourceTheme, ResolvedThemeAnswersStylesForEveryUiidItDefines) {
     EXPECT_EQ(manager.getComponentStyle("Anything").getBgColor(), 0xfafafa);
     EXPECT_EQ(manager.getThemeConstant("tabsCount", 0), 3);
     EXPECT_EQ(manager.getThemeImageConstant("iconImage"), table->getImage("@iconImage"));
-    EXPECT_NE(manager.getThemeMaskConstant("iconImage"), nullptr);
+    const auto mask = manager.getThemeMaskConstant("iconImage");
+    ASSERT_TRUE(mask.has_value());
+    EXPECT_NE(std::get<std::shared_ptr<kit::Image>>(*mask), nullptr);
 }
 
 TEST(ResourceTheme, NativeThemeFileIsInstalledUnderTheApplicationTheme) {

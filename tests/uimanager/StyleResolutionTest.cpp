@@ -155,6 +155,12 @@ TEST(StyleResolution, ThemeKeysResolveByUiidAndState) {
          kBg, 0x0000cc},
         {"default selected style deriving itself stops", {{"sel#derive", ".sel"}, {"sel#bgColor", "0000dd"}}, "Panel",
          "sel", kBg, 0x0000dd},
+        {"selected style deriving another selected-like state keeps its own keys",
+         {{"Panel.sel#derive", "Panel.selected"}, {"Panel.selected#bgColor", "101010"},
+          {"Panel.sel#fgColor", "202020"}}, "Panel", "sel", kFg, 0x202020},
+        {"selected style deriving another selected-like state takes the rest from it",
+         {{"Panel.sel#derive", "Panel.selected"}, {"Panel.selected#bgColor", "101010"},
+          {"Panel.sel#fgColor", "202020"}}, "Panel", "sel", kBg, 0x101010},
         {"derive of a UIID and a dot names a state without a name", {{"Panel.derive", "Panel."},
          {"Panel.#bgColor", "0000ee"}}, "Panel", "", kBg, 0x0000ee},
         {"longer chains resolve", {{"C.bgColor", "c0c0c0"}, {"B.derive", "C"}, {"A.derive", "B"}}, "A", "", kBg,
@@ -322,6 +328,40 @@ TEST(StyleResolution, FormBackgroundsOfTheScaledTypeFillTheDisplay) {
     const auto tiled = manager.getComponentStyle("TiledForm").getBgImage();
     EXPECT_EQ(tiled->getWidth(), 10);
     EXPECT_EQ(tiled->getHeight(), 20);
+}
+
+TEST(StyleResolution, CustomStateStylesAreBuiltAfreshOnEveryRequestEvenAcrossThemes) {
+    auto port = themetest::installTestPort();
+    port->width = 100;
+    port->height = 150;
+    UIManager& manager = UIManager::getInstance();
+    const kit::ThemeValue scaled(std::int8_t{1});
+    manager.setThemeProps(theme({{"Form.press#bgImage", "/backdrop.png"},
+                                 {"Form.press#bgType", scaled},
+                                 {"Panel.press#fgColor", "111111"},
+                                 {"Panel.sel#fgColor", "333333"}}));
+    const auto image = manager.getComponentCustomStyle("Form", "press").getBgImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 100);
+    // Built again for the new display size, from the image the first request wrote back.
+    port->width = 60;
+    port->height = 80;
+    EXPECT_EQ(manager.getComponentCustomStyle("Form", "press").getBgImage(), image);
+    EXPECT_EQ(image->getWidth(), 60);
+    EXPECT_EQ(image->getHeight(), 80);
+
+    EXPECT_EQ(manager.getComponentCustomStyle("Panel", "press").getFgColor(), 0x111111);
+    // A state whose name contains "sel" is a custom state too, and not the cached selected style.
+    EXPECT_EQ(manager.getComponentCustomStyle("Panel", "selected").getFgColor(), 0);
+    EXPECT_EQ(manager.getComponentSelectedStyle("Panel").getFgColor(), 0x333333);
+
+    // The next theme's keys alone make the styles of the same UIIDs and states.
+    manager.setThemeProps(theme({{"Panel.press#bgColor", "222222"}, {"Panel.selected#fgColor", "444444"}}));
+    const Style pressed = manager.getComponentCustomStyle("Panel", "press");
+    EXPECT_EQ(pressed.getFgColor(), 0);
+    EXPECT_EQ(pressed.getBgColor(), 0x222222);
+    EXPECT_EQ(manager.getComponentCustomStyle("Panel", "selected").getFgColor(), 0x444444);
+    EXPECT_EQ(manager.getComponentCustomStyle("Form", "press").getBgImage(), nullptr);
 }
 
 TEST(StyleResolution, ParsersReadTheirTextForms) {

@@ -7,6 +7,17 @@
 using kit::UIManager;
 using themetest::theme;
 
+namespace {
+
+std::shared_ptr<kit::Image> maskImage(UIManager& manager, const std::string& name) {
+    const std::optional<kit::ThemeValue> mask = manager.getThemeMaskConstant(name);
+    if (!mask) return nullptr;
+    const auto* image = std::get_if<std::shared_ptr<kit::Image>>(&*mask);
+    return image ? *image : nullptr;
+}
+
+}  // namespace
+
 TEST(ThemeConstants, BooleanConstantsAcceptTrueInAnyCaseAndOne) {
     struct Row {
         const char* text;
@@ -61,24 +72,54 @@ TEST(ThemeConstants, ImageConstantsAndTheirMasks) {
     EXPECT_EQ(manager.getThemeImageConstant("text"), nullptr);
     EXPECT_EQ(manager.getThemeImageConstant("absent"), nullptr);
 
-    const auto mask = manager.getThemeMaskConstant("iconImage");
+    const auto mask = maskImage(manager, "iconImage");
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->getWidth(), 2);
-    EXPECT_EQ(manager.getThemeMaskConstant("iconImage"), mask);
+    EXPECT_EQ(maskImage(manager, "iconImage"), mask);
     EXPECT_EQ(manager.getThemeImageConstant("iconImageMask"), mask);
-    EXPECT_EQ(manager.getThemeMaskConstant("absent"), nullptr);
+    EXPECT_EQ(manager.getThemeMaskConstant("absent"), std::nullopt);
     EXPECT_FALSE(manager.getThemeConstants().contains("absentMask"));
-    EXPECT_EQ(manager.getThemeMaskConstant("text"), nullptr);
+    EXPECT_EQ(manager.getThemeMaskConstant("text"), std::nullopt);
 
     // A new installation drops the mask; the next one is made from the new theme's image.
     const auto other = kit::Image::createImage(3, 1, {0xffffffffu, 0xffffffffu, 0xffffffffu});
     kit::ThemeTable next = theme({});
     next.put("@iconImage", other);
     manager.setThemeProps(next);
-    const auto fresh = manager.getThemeMaskConstant("iconImage");
+    const auto fresh = maskImage(manager, "iconImage");
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, mask);
     EXPECT_EQ(fresh->getWidth(), 3);
+}
+
+TEST(ThemeConstants, WhateverIsStoredUnderTheMaskNameIsTheMask) {
+    UIManager& manager = UIManager::getInstance();
+    kit::ThemeTable table = theme({{"@logoMask", "drawn by hand"}});
+    table.put("@logo", kit::Image::createImage(1, 1, {0xffffffffu}));
+    manager.setThemeProps(table);
+    EXPECT_EQ(manager.getThemeMaskConstant("logo"), kit::ThemeValue(std::string("drawn by hand")));
+    EXPECT_EQ(manager.getThemeConstant("logoMask", "x"), "drawn by hand");
+}
+
+TEST(ThemeConstants, TextAndIntegerQueriesOfAnImageSayOnceWhyTheyAnswerTheDefault) {
+    UIManager& manager = UIManager::getInstance();
+    kit::ThemeTable table = theme({});
+    table.put("@icon", kit::Image::createImage(1, 1, {0xffffffffu}));
+    manager.setThemeProps(table);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager.getThemeConstant("icon", 7), 7);
+    EXPECT_EQ(manager.getThemeConstant("icon", "text"), "text");
+    EXPECT_TRUE(manager.isThemeConstant("icon", true));
+    EXPECT_EQ(manager.isThemeConstant("icon"), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Theme constant icon holds an image, not a text; its default is used\n");
+
+    // Once per installation: the next theme's constant of that name is reported again.
+    manager.setThemeProps(table);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manager.getThemeConstant("icon", 7), 7);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Theme constant icon holds an image, not a text; its default is used\n");
 }
 
 TEST(ThemeConstants, LocalisationPassesTextsThrough) {
