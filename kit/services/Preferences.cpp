@@ -1,10 +1,15 @@
 #include "kit/services/Preferences.h"
 
+#include <pthread.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <iostream>
 #include <mutex>
+#include <thread>
 
 #include "kit/services/KitSettings.h"
 #include "kit/services/PreferencesFile.h"
@@ -34,10 +39,14 @@ public:
 
     void set(const std::string& key, PreferencesFile::Value value) {
         std::lock_guard<std::mutex> lock(mutex_);
-        table_[key] = std::move(value);
-        if (!file_) return;
-        std::string failure = file_->save(table_);
-        if (!failure.empty()) std::cerr << "Preferences: " << failure << "; the previous file is kept\n";
+        replace(key, std::move(value));
+    }
+
+    bool exchange(const std::string& key, bool value, bool defaultValue) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto previous = replace(key, value);
+        const bool* stored = previous ? std::get_if<bool>(&*previous) : nullptr;
+        return stored ? *stored : defaultValue;
     }
 
     bool has(const std::string& key) {
@@ -54,19 +63,106 @@ private:
         }
         file_.emplace(*directory);
         file_->removeStaleTemporaries();
+        table_ = readFile();
+    }
+
+    /// The table in the file; a damaged one reads as empty, with one warning, and is moved aside.
+    PreferencesFile::Table readFile() {
         auto loaded = file_->load();
-        if (loaded.problem.empty()) {
-            table_ = std::move(loaded.table);
-            return;
-        }
+        if (loaded.problem.empty()) return std::move(loaded.table);
         auto aside = file_->keepDamaged();
         std::cerr << "Preferences: " << loaded.problem << "; starting with empty preferences"
                   << (aside.empty() ? std::string() : "; the old file is kept as " + aside.string()) << '\n';
+        return {};
+    }
+
+    /// Stores value under key and writes the file; answers what key held just before. Under the
+    /// directory lock the file is read again first, so that values other processes have written since
+    /// are kept, and what key held is what every process sees at this moment.
+    std::optional<PreferencesFile::Value> replace(const std::string& key, PreferencesFile::Value value) {
+        PreferencesFile::Lock held;
+        std::string failure;
+        if (file_) {
+            held = file_->lock(failure);
+            if (held.held()) {
+                table_ = readFile();
+                for (const auto& [unsavedKey, unsavedValue] : unsaved_) table_[unsavedKey] = unsavedValue;
+            }
+        }
+        std::optional<PreferencesFile::Value> previous;
+        if (auto found = table_.find(key); found != table_.end()) previous = found->second;
+        table_[key] = value;
+        if (!file_) return previous;
+        unsaved_[key] = std::move(value);
+        if (failure.empty()) failure = file_->save(table_);
+        if (failure.empty()) {
+            unsaved_.clear();
+        } else {
+            std::cerr << "Preferences: " << failure << "; the previous file is kept\n";
+        }
+        return previous;
     }
 
     std::mutex mutex_;
     std::optional<PreferencesFile> file_;
     PreferencesFile::Table table_;
+    /// Values set in this process that the file does not hold yet (their write failed).
+    PreferencesFile::Table unsaved_;
+};
+/// Runs preference work for callers that must not wait on the disk or on other processes (the EDT):
+/// one job at a time, in the order asked, on a thread of its own started at the first job.
+class Worker {
+public:
+    static Worker& instance() {
+        // Never destroyed, like the table: its thread may be inside a job while the process exits.
+        static Worker* worker = new Worker();
+        return *worker;
+    }
+
+    void add(std::function<void()> job) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        changed_.notify_all();
+    }
+
+    void flush() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+
+private:
+    void run() {
+        pthread_setname_np(pthread_self(), "Preferences");
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return !jobs_.empty(); });
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+                busy_ = true;
+            }
+            try {
+                job();
+            } catch (const std::exception& e) {
+                std::cerr << "Preferences: uncaught exception in a completion: " << e.what() << '\n';
+            } catch (...) {
+                std::cerr << "Preferences: uncaught exception in a completion\n";
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                busy_ = false;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    std::thread thread_;
 };
 
 }  // namespace
@@ -111,6 +207,22 @@ void Preferences::set(const std::string& key, const std::string& value) {
 
 void Preferences::setLong(const std::string& key, std::int64_t value) {
     Store::instance().set(key, value);
+}
+
+bool Preferences::exchange(const std::string& key, bool value, bool defaultValue) {
+    return Store::instance().exchange(key, value, defaultValue);
+}
+
+void Preferences::exchangeLater(const std::string& key, bool value, bool defaultValue,
+                                std::function<void(bool previous)> done) {
+    Worker::instance().add([key, value, defaultValue, done = std::move(done)] {
+        bool previous = Store::instance().exchange(key, value, defaultValue);
+        if (done) done(previous);
+    });
+}
+
+void Preferences::flush() {
+    Worker::instance().flush();
 }
 
 bool Preferences::has(const std::string& key) {

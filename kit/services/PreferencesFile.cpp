@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,7 +91,49 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+PreferencesFile::Lock& PreferencesFile::Lock::operator=(Lock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+PreferencesFile::Lock::~Lock() {
+    // Closing the descriptor releases the lock.
+    if (fd_ >= 0) ::close(fd_);
+}
+
 PreferencesFile::PreferencesFile(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+std::string PreferencesFile::makeDirectory() const {
+    std::error_code ec;
+    // Only a folder made here is narrowed to its owner; an existing one (the setting may name any
+    // directory) keeps the permissions it has.
+    if (std::filesystem::create_directories(directory_, ec)) ::chmod(directory_.c_str(), S_IRWXU);
+    if (ec) return "cannot create " + directory_.string() + ": " + ec.message();
+    return {};
+}
+
+PreferencesFile::Lock PreferencesFile::lock(std::string& failure) const {
+    failure = makeDirectory();
+    if (!failure.empty()) return {};
+    // The directory, not the file: the file is replaced by a rename at every save, so a lock on it
+    // would guard an inode that other processes no longer open.
+    int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = errnoText("cannot open " + directory_.string());
+        return {};
+    }
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        failure = errnoText("cannot lock " + directory_.string());
+        ::close(fd);
+        return {};
+    }
+    return Lock(fd);
+}
 
 std::string PreferencesFile::serialize(const Table& table) {
     std::string out(HEADER);
@@ -165,7 +208,9 @@ PreferencesFile::Table PreferencesFile::parse(std::string_view text) {
 
 PreferencesFile::LoadResult PreferencesFile::load() const {
     LoadResult result;
-    int fd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a fifo waits for a writer that may never come; a terminal must not
+    // become ours.
+    int fd = ::open(path().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) result.problem = errnoText("cannot open " + path().string());
         return result;
@@ -204,11 +249,7 @@ PreferencesFile::LoadResult PreferencesFile::load() const {
 }
 
 std::string PreferencesFile::save(const Table& table) const {
-    std::error_code ec;
-    // Only a folder made here is narrowed to its owner; an existing one (the setting may name any
-    // directory) keeps the permissions it has.
-    if (std::filesystem::create_directories(directory_, ec)) ::chmod(directory_.c_str(), S_IRWXU);
-    if (ec) return "cannot create " + directory_.string() + ": " + ec.message();
+    if (std::string failure = makeDirectory(); !failure.empty()) return failure;
 
     std::string pattern = (directory_ / (std::string(FILE_NAME) + std::string(TEMP_MARK) +
                                          std::to_string(::getpid()) + ".XXXXXX"))
@@ -233,7 +274,7 @@ std::string PreferencesFile::save(const Table& table) const {
         return failure;
     }
     // The rename is only durable once the directory entry itself reaches the disk.
-    int dirFd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (dirFd < 0) return errnoText("cannot open " + directory_.string());
     if (::fsync(dirFd) != 0) failure = errnoText("cannot flush " + directory_.string());
     ::close(dirFd);

@@ -35,14 +35,37 @@ public:
         std::string problem;
     };
 
+    /// The advisory lock that makes one process's read-and-replace of the file a single step for every
+    /// process sharing the directory. Held only for that span, never across anything slower than the
+    /// local disk. Released when destroyed.
+    class Lock {
+    public:
+        Lock() = default;
+        explicit Lock(int fd) : fd_(fd) {}
+        Lock(Lock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+        Lock& operator=(Lock&& other) noexcept;
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        ~Lock();
+        bool held() const { return fd_ >= 0; }
+
+    private:
+        int fd_ = -1;
+    };
+
     explicit PreferencesFile(std::filesystem::path directory);
 
     const std::filesystem::path& directory() const { return directory_; }
     std::filesystem::path path() const { return directory_ / FILE_NAME; }
 
     /// Reads the table. A missing file gives an empty table and no problem; an unreadable, empty,
-    /// truncated or garbled one gives an empty table and the problem.
+    /// truncated or garbled one, or anything that is not a regular file, gives an empty table and the
+    /// problem. Never waits on anything but the local disk (a fifo is refused, not opened for reading).
     LoadResult load() const;
+
+    /// Creates the directory (0700) when missing and takes the lock on it, waiting while another process
+    /// replaces the file. When that fails, failure says why and the lock returned is not held.
+    Lock lock(std::string& failure) const;
 
     /// Replaces the file by one holding table: a temporary in the same directory written whole, flushed
     /// to disk, renamed over the old file, then the directory flushed. Creates the directory (0700) when
@@ -61,6 +84,9 @@ public:
     static Table parse(std::string_view text);
 
 private:
+    /// Creates the directory (0700) when missing; returns the failure, empty on success.
+    std::string makeDirectory() const;
+
     std::filesystem::path directory_;
 };
 

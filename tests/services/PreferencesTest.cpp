@@ -1,14 +1,19 @@
 #include "kit/services/Preferences.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -168,6 +173,127 @@ TEST_F(PreferencesTest, DamagedFileReadsAsEmptyWithOneWarningAndIsKept) {
     Preferences::set("kit_first_time_req", false);
     EXPECT_EQ(PreferencesFile(dir_.path()).load().table,
               (PreferencesFile::Table{{"kit_first_time_req", false}}));
+}
+
+TEST_F(PreferencesTest, SomethingOtherThanAFileReadsAsEmptyWithoutWaiting) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& path);
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link to a fifo",
+         [](const std::filesystem::path& path) {
+             std::filesystem::path target = path;
+             target += ".target";
+             ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+             std::filesystem::create_symlink(target, path);
+         }},
+        {"directory", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case needs a table read afresh, so each runs in a child process of its own.
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            c.make(file());
+            std::filesystem::path aside = file();
+            aside += ".damaged";
+            testing::internal::CaptureStderr();
+            // Reading a fifo would wait for a writer for ever; this writer only frees a reader stuck there,
+            // so that the failure shows instead of a hang.
+            auto reading = std::async(std::launch::async, [] { return Preferences::get("flag", true); });
+            bool stuck = reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+            if (stuck) ::close(::open(file().c_str(), O_WRONLY | O_NONBLOCK));
+            bool value = reading.get();
+            std::string warning = testing::internal::GetCapturedStderr();
+            Preferences::set("flag", false);
+            bool ok =
+                !stuck && value && std::count(warning.begin(), warning.end(), '\n') == 1 &&
+                warning.find("not a regular file") != std::string::npos &&
+                std::filesystem::symlink_status(aside).type() != std::filesystem::file_type::not_found &&
+                PreferencesFile(dir_.path()).load().table == PreferencesFile::Table{{"flag", false}};
+            if (!ok) std::cerr << "stuck " << stuck << ", warning: " << warning;
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directory(dir_.path());
+    }
+}
+
+TEST_F(PreferencesTest, ProcessesExchangingAtOnceSeeTheOldValueExactlyOnceAndKeepEachOthersValues) {
+    constexpr int ROUNDS = 10;
+    constexpr int PROCESSES = 6;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int go[2];
+        int report[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(report), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < PROCESSES; ++i) {
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                ::close(report[0]);
+                // Every child reads the table before any of them writes.
+                bool firstLook = Preferences::get("first", true);
+                char start = 0;
+                (void)!::read(go[0], &start, 1);
+                Preferences::set("child" + std::to_string(i), i);
+                char answer = Preferences::exchange("first", false, true) ? 'T' : 'F';
+                (void)!::write(report[1], &answer, 1);
+                ::_exit(firstLook ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(report[1]);
+        ::close(go[1]);  // all start at once
+        std::string answers;
+        char answer = 0;
+        while (::read(report[0], &answer, 1) == 1) answers.push_back(answer);
+        ::close(report[0]);
+        for (pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(answers.size(), static_cast<std::size_t>(PROCESSES));
+        EXPECT_EQ(std::count(answers.begin(), answers.end(), 'T'), 1) << answers;
+
+        auto loaded = PreferencesFile(dir_.path()).load();
+        ASSERT_EQ(loaded.problem, "");
+        PreferencesFile::Table expected{{"first", false}};
+        for (int i = 0; i < PROCESSES; ++i) expected["child" + std::to_string(i)] = std::int64_t{i};
+        EXPECT_EQ(loaded.table, expected);
+        std::filesystem::remove(file());
+    }
+}
+
+TEST_F(PreferencesTest, ExchangeLaterRunsOffTheCallingThreadInOrder) {
+    std::vector<bool> seen;
+    std::mutex mutex;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool offCaller = true;
+    auto record = [&](bool previous) {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(previous);
+        offCaller = offCaller && std::this_thread::get_id() != caller;
+    };
+    Preferences::exchangeLater("flag", false, true, record);
+    Preferences::exchangeLater("flag", true, true, record);
+    Preferences::exchangeLater("flag", true, false, record);
+    Preferences::flush();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(offCaller);
+    EXPECT_TRUE(Preferences::get("flag", false));
+    EXPECT_EQ(PreferencesFile(dir_.path()).load().table, (PreferencesFile::Table{{"flag", true}}));
 }
 
 TEST_F(PreferencesTest, EmptyFileReadsAsEmpty) {
