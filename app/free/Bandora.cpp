@@ -44,7 +44,11 @@ void Bandora::start() {
     kit::AnalyticsService::init(bandora::AppSettings::analyticsTrackingId(),
                                 bandora::AppSettings::analyticsDomain());
     kit::AnalyticsService::setAppsMode(true);
-    kit::AnalyticsService::visit("BandoraFree Home page", "");
+    // The visit reads the preferences and starts the network queue, neither of which the first frame
+    // needs: queued here, it runs right after that frame is painted, still ahead of anything queued
+    // later. Analytics itself is set up already, so no visit of any kind can come before it.
+    kit::Display::getInstance().callSerially(
+        [] { kit::AnalyticsService::visit("BandoraFree Home page", ""); });
     mainForm->makeMainForm(true);
 }
 

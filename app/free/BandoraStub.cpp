@@ -85,7 +85,9 @@ void BandoraStub::run() {
     kit::IOSImplementation::setIosMode("auto");
     created->init(this);
     created->start();
-    registerDevice();
+    // Registration needs nothing on screen: queued behind start's own deferred work, it runs once the
+    // first frame is painted.
+    kit::Display::getInstance().callSerially(&BandoraStub::registerDevice);
 }
 
 std::shared_ptr<Bandora> BandoraStub::getApp() const {
@@ -94,8 +96,15 @@ std::shared_ptr<Bandora> BandoraStub::getApp() const {
 }
 
 void BandoraStub::registerDevice() {
-    if (!kit::Preferences::get(FIRST_TIME_KEY, true)) return;
-    kit::Preferences::set(FIRST_TIME_KEY, false);
+    // Reading and clearing the flag is one step for every process of the installation, so that of two
+    // first launches at once only one registers. It waits on the disk and on those processes, so it
+    // runs on the preferences' thread; the flag is on disk before the request exists.
+    kit::Preferences::exchangeLater(FIRST_TIME_KEY, false, true, [](bool firstTime) {
+        if (firstTime) kit::Display::getInstance().callSerially(&BandoraStub::queueRegistration);
+    });
+}
+
+void BandoraStub::queueRegistration() {
     auto request = std::make_shared<DeviceRegistrationRequest>();
     request->setPost(false);
     request->setFailSilently(true);

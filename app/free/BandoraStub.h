@@ -42,7 +42,11 @@ public:
     bool isStopped() const { return stopped.load(); }
 
 private:
-    void registerDevice();
+    /// The once-per-installation registration step: clears the first-launch flag and, when it was set,
+    /// has queueRegistration run on the EDT.
+    static void registerDevice();
+    /// Builds the registration request and queues it on the network thread.
+    static void queueRegistration();
 
     mutable std::mutex mutex_;
     std::shared_ptr<Bandora> app;

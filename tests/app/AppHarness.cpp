@@ -8,6 +8,7 @@
 #include "kit/platform/Display.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/services/NetworkManager.h"
+#include "kit/services/Preferences.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/Dialog.h"
@@ -156,6 +157,9 @@ std::vector<std::string> AppHarness::takeVisits() {
 }
 
 void AppHarness::drainNetwork() {
+    // Start-up's preference step runs on the preferences' thread and queues its request from the EDT.
+    kit::Preferences::flush();
+    port_->waitForIdle();
     auto fence = std::make_shared<servicetest::RecordingRequest>("test-fence");
     fence->setFailSilently(true);
     kit::NetworkManager::getInstance().addToQueue(fence);

@@ -53,7 +53,8 @@ public:
 
     /// Page names of the visits sent since the last call (waits until every earlier visit has arrived).
     std::vector<std::string> takeVisits();
-    /// Waits until every request queued on the kit's network thread so far has finished.
+    /// Waits until start-up's preference work is done and every request queued on the kit's network
+    /// thread so far has finished.
     void drainNetwork();
 
     /// A person's actions.

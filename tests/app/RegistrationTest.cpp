@@ -1,15 +1,21 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <optional>
 
 #include "kit/services/Preferences.h"
+#include "kit/services/PreferencesFile.h"
 #include "tests/app/AppHarness.h"
 
 using apptest::AppHarness;
 using apptest::HarnessOptions;
 using servicetest::LoopbackServer;
+
+extern char** environ;
 
 namespace {
 
@@ -181,6 +187,44 @@ TEST(Registration, SecondLaunchOfTheInstallationSendsNothing) {
     h.drainNetwork();
     EXPECT_EQ(server.requests().size(), 0u);
     EXPECT_EQ(deviceId(), std::nullopt);
+}
+
+TEST(Registration, FirstLaunchesRacingInOneInstallationRegisterOnce) {
+    constexpr int ROUNDS = 5;
+    constexpr int LAUNCHES = 4;
+    LoopbackServer server(LoopbackServer::raw(ok(std::string(8, '\x01'))));
+    const std::string url = server.url("");
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testsupport::TempDir installation;
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, go[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, go[1]);
+        std::vector<pid_t> launches;
+        for (int i = 0; i < LAUNCHES; ++i) {
+            std::string program = FIRST_LAUNCH_HELPER;
+            std::string dir = installation.path().string();
+            char* argv[] = {program.data(), dir.data(), const_cast<char*>(url.c_str()), nullptr};
+            pid_t pid = 0;
+            ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+            launches.push_back(pid);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(go[0]);
+        ::close(go[1]);  // every launch starts now
+        for (pid_t pid : launches) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(round + 1));
+        auto stored = kit::PreferencesFile(installation.path()).load();
+        EXPECT_EQ(stored.table, (kit::PreferencesFile::Table{{FIRST_TIME, false},
+                                                             {DEVICE_ID, std::int64_t{0x0101010101010101}}}));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kit/platform/Display.h"
 #include "kit/platform/IOSImplementation.h"
+#include "kit/services/AnalyticsService.h"
+#include "kit/services/Preferences.h"
+#include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Tabs.h"
 #include "resources/UIManager.h"
@@ -11,6 +17,7 @@
 using apptest::AppHarness;
 using apptest::HarnessOptions;
 using kit::Display;
+using servicetest::LoopbackServer;
 
 namespace {
 
@@ -143,6 +150,62 @@ TEST(Startup, AThemeFileWithoutThemeIsReportedAndStartUpGoesOn) {
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("holds no theme"), std::string::npos) << log;
     EXPECT_EQ(current(), h.main().getForm());
+}
+
+TEST(Startup, TheFirstFrameWaitsForNoVisitRegistrationOrPreferencesWrite) {
+    LoopbackServer registration(LoopbackServer::reply(200, "OK", std::string(8, '\x02')));
+    HarnessOptions options;
+    options.registrationUrl = registration.url("");
+    AppHarness h(options);
+    const auto preferencesFile = h.preferencesDir() / "preferences";
+    bool painted = false;
+    std::string firstTitle;
+    bool preferencesWrittenBeforeFrame = true;
+    h.port().runOnEdtAndWait([&] {
+        kit::EventLoop::current()->setPainter([&](kit::Form& form) {
+            if (painted) return;
+            painted = true;
+            firstTitle = form.getTitle();
+            preferencesWrittenBeforeFrame = std::filesystem::exists(preferencesFile);
+            // Goes to the network queue behind anything start-up queued before this frame.
+            kit::AnalyticsService::visit("first frame", "");
+        });
+    });
+    h.launch();
+    h.drainNetwork();
+
+    EXPECT_EQ(firstTitle, "Bandora");
+    EXPECT_FALSE(preferencesWrittenBeforeFrame);
+    // The steps still come in their own order, once the frame is there.
+    EXPECT_EQ(h.takeVisits(), (std::vector<std::string>{"first frame", "BandoraFree Home page"}));
+    EXPECT_EQ(registration.requests().size(), 1u);
+    EXPECT_FALSE(kit::Preferences::get("kit_first_time_req", true));
+    EXPECT_EQ(kit::Preferences::get("DeviceId__$", 0), 0x0202020202020202);
+}
+
+TEST(Startup, APreferencesPathThatIsAFifoStartsWithEmptyPreferencesAndOneWarning) {
+    AppHarness h;
+    const auto fifo = h.preferencesDir() / "preferences";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    bool launched = true;
+    try {
+        h.launch();
+    } catch (const std::runtime_error&) {
+        // Free an EDT stuck opening the fifo, so that the failure shows instead of a hang.
+        launched = false;
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    h.drainNetwork();
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(launched) << log;
+    EXPECT_EQ(current(), h.main().getForm());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+    EXPECT_EQ(h.takeVisits(), std::vector<std::string>{"BandoraFree Home page"});
+    // The first launch goes on as one: the flag is cleared in a regular file.
+    EXPECT_FALSE(kit::Preferences::get("kit_first_time_req", true));
+    EXPECT_TRUE(std::filesystem::is_regular_file(fifo));
 }
 
 }  // namespace
