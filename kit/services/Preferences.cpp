@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <iostream>
@@ -114,13 +115,20 @@ private:
 class Worker {
 public:
     static Worker& instance() {
-        // Never destroyed, like the table: its thread may be inside a job while the process exits.
-        static Worker* worker = new Worker();
+        // Never destroyed, like the table. A job's completion may reach process-wide objects that were
+        // made before its first job (the display, to queue work for the EDT); the exit handler,
+        // registered after them, lets the running job end before their destructors run.
+        static Worker* worker = [] {
+            auto* made = new Worker();
+            std::atexit([] { instance().closeForExit(); });
+            return made;
+        }();
         return *worker;
     }
 
     void add(std::function<void()> job) {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (closed_) return;
         jobs_.push_back(std::move(job));
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         changed_.notify_all();
@@ -132,6 +140,16 @@ public:
     }
 
 private:
+    /// Drops the jobs not yet started (like a process killed a moment earlier: nothing half done) and
+    /// waits for the running one.
+    void closeForExit() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        closed_ = true;
+        jobs_.clear();
+        if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) return;
+        changed_.wait(lock, [this] { return !busy_; });
+    }
+
     void run() {
         pthread_setname_np(pthread_self(), "Preferences");
         for (;;) {
@@ -162,6 +180,7 @@ private:
     std::condition_variable changed_;
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
+    bool closed_ = false;
     std::thread thread_;
 };
 

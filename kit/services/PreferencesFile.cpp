@@ -208,14 +208,22 @@ PreferencesFile::Table PreferencesFile::parse(std::string_view text) {
 
 PreferencesFile::LoadResult PreferencesFile::load() const {
     LoadResult result;
-    // Without O_NONBLOCK, opening a fifo waits for a writer that may never come; a terminal must not
-    // become ours.
+    struct stat info {};
+    // Opening a device can act on it, and opening a fifo waits for a writer that may never come: look
+    // first, and open without waiting (something may take the name in between).
+    if (::stat(path().c_str(), &info) != 0) {
+        if (errno != ENOENT) result.problem = errnoText("cannot open " + path().string());
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.problem = path().string() + " is not a regular file";
+        return result;
+    }
     int fd = ::open(path().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) result.problem = errnoText("cannot open " + path().string());
         return result;
     }
-    struct stat info {};
     std::string bytes;
     if (::fstat(fd, &info) != 0) {
         result.problem = errnoText("cannot read " + path().string());
