@@ -39,13 +39,15 @@ public:
     }
 
     void set(const std::string& key, PreferencesFile::Value value) {
+        FileLock fileLock = lockFile();
         std::lock_guard<std::mutex> lock(mutex_);
-        replace(key, std::move(value));
+        replace(key, std::move(value), fileLock);
     }
 
     bool exchange(const std::string& key, bool value, bool defaultValue) {
+        FileLock fileLock = lockFile();
         std::lock_guard<std::mutex> lock(mutex_);
-        auto previous = replace(key, value);
+        auto previous = replace(key, value, fileLock);
         const bool* stored = previous ? std::get_if<bool>(&*previous) : nullptr;
         return stored ? *stored : defaultValue;
     }
@@ -77,18 +79,28 @@ private:
         return {};
     }
 
+    struct FileLock {
+        PreferencesFile::Lock lock;
+        std::string failure;
+    };
+
+    /// Taken before the table's mutex, so that gets never wait while another process writes the file.
+    /// Writers of this process wait for each other here too: the lock belongs to an open directory.
+    FileLock lockFile() const {
+        FileLock fileLock;
+        if (file_) fileLock.lock = file_->lock(fileLock.failure);
+        return fileLock;
+    }
+
     /// Stores value under key and writes the file; answers what key held just before. Under the
     /// directory lock the file is read again first, so that values other processes have written since
     /// are kept, and what key held is what every process sees at this moment.
-    std::optional<PreferencesFile::Value> replace(const std::string& key, PreferencesFile::Value value) {
-        PreferencesFile::Lock held;
-        std::string failure;
-        if (file_) {
-            held = file_->lock(failure);
-            if (held.held()) {
-                table_ = readFile();
-                for (const auto& [unsavedKey, unsavedValue] : unsaved_) table_[unsavedKey] = unsavedValue;
-            }
+    std::optional<PreferencesFile::Value> replace(const std::string& key, PreferencesFile::Value value,
+                                                  const FileLock& fileLock) {
+        std::string failure = fileLock.failure;
+        if (fileLock.lock.held()) {
+            table_ = readFile();
+            for (const auto& [unsavedKey, unsavedValue] : unsaved_) table_[unsavedKey] = unsavedValue;
         }
         std::optional<PreferencesFile::Value> previous;
         if (auto found = table_.find(key); found != table_.end()) previous = found->second;

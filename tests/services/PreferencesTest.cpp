@@ -276,6 +276,40 @@ TEST_F(PreferencesTest, ProcessesExchangingAtOnceSeeTheOldValueExactlyOnceAndKee
     }
 }
 
+// Whether some lock request on the inode waits, as /proc/locks lists it ("->" before a blocked one).
+bool lockRequestWaits(ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    const std::string mark = ":" + std::to_string(inode) + " ";
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(PreferencesTest, ReadsDoNotWaitWhileAnotherProcessWrites) {
+    Preferences::set("value", 1);
+    // Another writer in the middle of its write holds the folder's lock (a second open of the folder
+    // is to the lock what another process is).
+    int other = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::thread writer([] { Preferences::set("value", 2); });
+    struct stat info {};
+    ASSERT_EQ(::stat(dir_.path().c_str(), &info), 0);
+    for (int i = 0; i < 30000 && !lockRequestWaits(info.st_ino); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    auto reading = std::async(std::launch::async, [] { return Preferences::get("value", 0); });
+    bool answered = reading.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    ::close(other);
+    writer.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(reading.get(), 1);
+    EXPECT_EQ(Preferences::get("value", 0), 2);
+    EXPECT_EQ(PreferencesFile(dir_.path()).load().table,
+              (PreferencesFile::Table{{"value", std::int64_t{2}}}));
+}
+
 TEST_F(PreferencesTest, ExchangeLaterRunsOffTheCallingThreadInOrder) {
     std::vector<bool> seen;
     std::mutex mutex;
