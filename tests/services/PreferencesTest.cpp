@@ -231,8 +231,10 @@ TEST_F(PreferencesTest, ProcessesExchangingAtOnceSeeTheOldValueExactlyOnceAndKee
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int go[2];
+        int ready[2];
         int report[2];
         ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(ready), 0);
         ASSERT_EQ(::pipe(report), 0);
         std::vector<pid_t> children;
         for (int i = 0; i < PROCESSES; ++i) {
@@ -240,9 +242,12 @@ TEST_F(PreferencesTest, ProcessesExchangingAtOnceSeeTheOldValueExactlyOnceAndKee
             ASSERT_GE(child, 0);
             if (child == 0) {
                 ::close(go[1]);
+                ::close(ready[0]);
                 ::close(report[0]);
                 // Every child reads the table before any of them writes.
                 bool firstLook = Preferences::get("first", true);
+                (void)!::write(ready[1], "r", 1);
+                ::close(ready[1]);
                 char start = 0;
                 (void)!::read(go[0], &start, 1);
                 Preferences::set("child" + std::to_string(i), i);
@@ -253,7 +258,12 @@ TEST_F(PreferencesTest, ProcessesExchangingAtOnceSeeTheOldValueExactlyOnceAndKee
             children.push_back(child);
         }
         ::close(go[0]);
+        ::close(ready[1]);
         ::close(report[1]);
+        // Until every child has had its first look (or is gone).
+        for (char r = 0; ::read(ready[0], &r, 1) == 1;) {
+        }
+        ::close(ready[0]);
         ::close(go[1]);  // all start at once
         std::string answers;
         char answer = 0;
@@ -262,7 +272,7 @@ TEST_F(PreferencesTest, ProcessesExchangingAtOnceSeeTheOldValueExactlyOnceAndKee
         for (pid_t child : children) {
             int status = 0;
             ::waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         }
         EXPECT_EQ(answers.size(), static_cast<std::size_t>(PROCESSES));
         EXPECT_EQ(std::count(answers.begin(), answers.end(), 'T'), 1) << answers;
