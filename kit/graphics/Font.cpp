@@ -31,14 +31,15 @@ BitmapRegistry& bitmapRegistry() {
 
 std::atomic<bool> bitmapFontsEnabled{true};
 
+// The generic families, so that whatever the user's font configuration makes of them applies.
 const char* familyOf(int face) {
     switch (face) {
         case Font::FACE_MONOSPACE:
-            return "DejaVu Sans Mono";
+            return "monospace";
         case Font::FACE_PROPORTIONAL:
-            return "DejaVu Serif";
+            return "serif";
         default:
-            return "DejaVu Sans";
+            return "sans-serif";
     }
 }
 
@@ -88,6 +89,11 @@ std::shared_ptr<Font> Font::createSystemFont(int face, int style, int size) {
 
 std::shared_ptr<Font> Font::getDefaultFont() {
     return createSystemFont(FACE_SYSTEM, STYLE_PLAIN, SIZE_MEDIUM);
+}
+
+bool Font::isSystemFontAvailable() {
+    return !FontFace::forPattern(familyOf(FACE_SYSTEM), false, false, systemPixelSize(SIZE_MEDIUM))
+                ->isFallback();
 }
 
 bool Font::isCreationByStringSupported() {

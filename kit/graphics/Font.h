@@ -46,10 +46,11 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    /// A system font. face: FACE_SYSTEM (sans), FACE_MONOSPACE or FACE_PROPORTIONAL (serif); other face
-    /// values count as FACE_SYSTEM. style: STYLE_* bits (bold and italic pick the font file, underlined is
-    /// for the painter). size: SIZE_*; any other value counts as SIZE_MEDIUM. The pixel size follows the
-    /// display's density (see systemPixelSize).
+    /// A system font. face: FACE_SYSTEM, FACE_MONOSPACE or FACE_PROPORTIONAL, which are fontconfig's
+    /// generic families "sans-serif", "monospace" and "serif", as the user's configuration resolves them;
+    /// other face values count as FACE_SYSTEM. style: STYLE_* bits (bold and italic pick the font file,
+    /// underlined is for the painter). size: SIZE_*; any other value counts as SIZE_MEDIUM. The pixel size
+    /// follows the display's density (see systemPixelSize).
     static std::shared_ptr<Font> createSystemFont(int face, int style, int size);
 
     /// The kit's default font: system face, plain, medium.
@@ -58,6 +59,11 @@ public:
     /// Pixel size of a system font of the given size code on the current display (medium density when no
     /// port is installed).
     static float systemPixelSize(int size);
+
+    /// Whether the machine has a font file for the system face: false when fontconfig knows no font at all
+    /// (or none FreeType can load), in which case every text measures by fixed proportions and draws as
+    /// nothing. The kit only reports it; whether to go on without text is the caller's decision.
+    static bool isSystemFontAvailable();
 
     /// Whether fonts may be made from a platform lookup text (asks the installed port).
     static bool isCreationByStringSupported();

@@ -86,6 +86,32 @@ TEST(Font, SystemFacesAreTheDejaVuFamilies) {
     EXPECT_THAT(file(0, Font::STYLE_BOLD), HasSubstr("DejaVuSans-Bold"));
     EXPECT_THAT(file(32, 0), HasSubstr("DejaVuSansMono"));
     EXPECT_THAT(file(64, Font::STYLE_ITALIC), HasSubstr("DejaVuSerif-Italic"));
+    EXPECT_TRUE(Font::isSystemFontAvailable());
+}
+
+TEST(Font, SystemFacesFollowTheUsersFontConfiguration) {
+    // The machine's configuration, then a user's preference of other families for the generic names.
+    testsupport::TempDir dir;
+    {
+        std::ofstream config(dir.path() / "fonts.conf");
+        config << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                  "<include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
+                  "<alias binding=\"strong\"><family>sans-serif</family>"
+                  "<prefer><family>DejaVu Serif</family></prefer></alias>\n"
+                  "<alias binding=\"strong\"><family>monospace</family>"
+                  "<prefer><family>DejaVu Sans</family></prefer></alias>\n"
+                  "<alias binding=\"strong\"><family>serif</family>"
+                  "<prefer><family>DejaVu Sans Mono</family></prefer></alias>\n"
+                  "</fontconfig>\n";
+    }
+    setenv("FONTCONFIG_FILE", (dir.path() / "fonts.conf").c_str(), 1);
+    installPort();
+    auto file = [](int face) {
+        return freeType(Font::createSystemFont(face, 0, 0))->getFontFace()->getFile();
+    };
+    EXPECT_THAT(file(Font::FACE_SYSTEM), HasSubstr("DejaVuSerif.ttf"));
+    EXPECT_THAT(file(Font::FACE_MONOSPACE), HasSubstr("DejaVuSans.ttf"));
+    EXPECT_THAT(file(Font::FACE_PROPORTIONAL), HasSubstr("DejaVuSansMono.ttf"));
 }
 
 TEST(Font, SizesGrowWithTheCodeAndTheDensity) {
@@ -256,4 +282,5 @@ TEST(Font, WithoutFontFilesMeasuresByFixedProportions) {
     EXPECT_EQ(font->getAscent(), static_cast<int>(std::lround(size * 0.95f)));
     EXPECT_EQ(font->stringWidth("ab"), 2 * static_cast<int>(std::lround(size * 0.6f)));
     EXPECT_TRUE(font->getFontFace()->isFallback());
+    EXPECT_FALSE(Font::isSystemFontAvailable());
 }
