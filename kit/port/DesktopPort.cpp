@@ -21,6 +21,7 @@
 #include "kit/platform/Lifecycle.h"
 #include "kit/platform/Port.h"
 #include "kit/platform/UrlLauncher.h"
+#include "kit/port/BundleLocator.h"
 #include "kit/port/ScreenRenderer.h"
 #include "kit/port/ScreenResolution.h"
 #include "kit/ui/ComponentPainter.h"
@@ -29,10 +30,6 @@
 #include "kit/ui/Form.h"
 #include "kit/ui/Picker.h"
 #include "kit/ui/TextField.h"
-
-#ifndef BANDORA_DEFAULT_BUNDLE_DIR
-#define BANDORA_DEFAULT_BUNDLE_DIR "."
-#endif
 
 namespace kit {
 
@@ -165,7 +162,7 @@ class DesktopPort::Platform : public Port, public std::enable_shared_from_this<P
 public:
     Platform(const Options& options, std::shared_ptr<EventLoop> loop)
         : options_(options), loop_(std::move(loop)), width_(options.width), height_(options.height) {
-        resourceDirectory_ = environment("BANDORA_BUNDLE_DIR").value_or(BANDORA_DEFAULT_BUNDLE_DIR);
+        resourceDirectory_ = BundleLocator::find();
         if (auto path = environment("BANDORA_FRAME_LOG")) frameLog_.open(*path, std::ios::app);
     }
 
