@@ -1,4 +1,7 @@
-// The process entry point: installs the platform port and hands the process to the start-up class.
+// The process entry point: reads the command line, checks that text can be drawn, installs the platform
+// port and hands the process to the start-up class.
+#include <getopt.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -6,13 +9,87 @@
 #include <vector>
 
 #include "app/free/BandoraStub.h"
+#include "kit/graphics/Font.h"
 #include "kit/port/DesktopPort.h"
 #include "kit/port/HeadlessPort.h"
+
+#ifndef BANDORA_VERSION
+#define BANDORA_VERSION "unknown"
+#endif
 
 namespace {
 
 // The platform this process runs on; choosing another port is this one line.
 using PlatformPort = kit::DesktopPort;
+
+// Exit code of a command-line mistake, as getopt-based tools use it.
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage = R"(Usage: bandora-free [OPTION]...
+A pocket reference for two-way radio users: channels, frequencies and CTCSS tones of eleven radio
+services, and the nearest channel of every service for a frequency.
+
+  -h, --help     show this help and exit
+      --version  show the version and exit
+
+Settings are environment variables; none is needed, and nothing is sent anywhere unless an address is set:
+  BANDORA_DENSITY                 the kit's density, 10 to 100 (30 medium, 40 high, 50 very high);
+                                  default: from the screen's DPI
+  BANDORA_BUNDLE_DIR              folder holding theme.res; default: ../share/bandora-free next to
+                                  the program, or the build's bundle/ folder
+  BANDORA_PREFS_DIR               folder of the preferences file; default:
+                                  $XDG_CONFIG_HOME/bandora-free, else ~/.config/bandora-free
+  BANDORA_REGISTRATION_URL        first-launch device registration address (https; plain http only
+                                  to this machine); default empty: no request
+  BANDORA_ANALYTICS_URL           address page-visit hits are posted to; default empty: dropped
+  BANDORA_ANALYTICS_TRACKING_ID   analytics tracking identifier; default empty
+  BANDORA_ANALYTICS_DOMAIN        analytics domain; default bandora.example
+  BANDORA_BUNDLE_ID               bundle identifier sent with the registration;
+                                  default org.example.bandorafree
+  BANDORA_DEVELOPER_EMAIL         developer address sent with the registration;
+                                  default developer@bandora.example
+  BANDORA_SHOP_HOST               host of the partner shop link; default kelvaro.example
+  BANDORA_SHOP_DOMAIN             shop name shown when the promotion image is missing;
+                                  default: the shop host
+  BANDORA_NET_CONNECT_TIMEOUT_MS  connect timeout of every request; default 10000
+  BANDORA_NET_TIMEOUT_MS          total timeout of every request; default 30000
+  BANDORA_NET_MAX_RESPONSE_BYTES  largest reply accepted; default 1048576
+  BANDORA_SOAK_SEED               seed of the application's random-action soak test (tests only)
+)";
+
+// Answers the exit code when the command line asks for something other than the window (help, version,
+// or a mistake); the arguments left over otherwise.
+struct CommandLine {
+    bool exit = false;
+    int exitCode = EXIT_SUCCESS;
+    std::vector<std::string> arguments;
+};
+
+CommandLine readCommandLine(int argc, char** argv) {
+    enum { kVersion = 1000 };
+    static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                      {"version", no_argument, nullptr, kVersion},
+                                      {nullptr, 0, nullptr, 0}};
+    CommandLine result;
+    // getopt prints its own one-line complaint (naming the option) before answering '?'.
+    for (int c; (c = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1;) {
+        result.exit = true;
+        switch (c) {
+            case 'h':
+                std::cout << kUsage;
+                return result;
+            case kVersion:
+                std::cout << "bandora-free " << BANDORA_VERSION << "\n";
+                return result;
+            default:
+                std::cerr << "Try 'bandora-free --help' for more information.\n";
+                result.exitCode = kUsageError;
+                return result;
+        }
+    }
+    result.arguments.assign(argv + optind, argv + argc);
+    return result;
+}
 
 template <typename Port>
 int run(const std::vector<std::string>& arguments) {
@@ -33,5 +110,13 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return run<PlatformPort>(std::vector<std::string>(argv + 1, argv + argc));
+    CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exit) return commandLine.exitCode;
+    // Without any font every label, field and picker would be blank; better to stop and say why.
+    if (!kit::Font::isSystemFontAvailable()) {
+        std::cerr << "bandora-free: no usable font found; install one, for example the package "
+                     "fonts-dejavu-core.\n";
+        return EXIT_FAILURE;
+    }
+    return run<PlatformPort>(commandLine.arguments);
 }

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --test
 
 dir=build-fuzz
 targets=()
@@ -21,7 +21,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 0
 fi
 
-flags=(-DBANDORA_FUZZ=ON -DBANDORA_TESTS=OFF -DBANDORA_BENCH=OFF
+flags=(-DBANDORA_FUZZ=ON -DBUILD_TESTING=OFF -DBANDORA_BENCH=OFF
        -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link)
 [ "${CI:-}" = "true" ] && flags+=(-DBANDORA_WERROR=ON)
 jobs=$(nproc)

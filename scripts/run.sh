@@ -12,5 +12,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODR
 fi
 
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target bandora-free bandora_theme
+cmake --build build -j "$(nproc)" --target bandora-free
 exec build/app/bandora-free "$@"

@@ -1,5 +1,7 @@
-// Draws the theme's pictures: the picker icon and the partner shop's banner, each at the densities the
-// theme ships. Usage: assetgen <output directory>
+// Draws the theme's pictures, the picker icon and the partner shop's banner, each at the densities the
+// theme ships, and the application's icon at the sizes desktops ask for (icons/<size>/bandora-free.png
+// and icons/scalable/bandora-free.svg). Usage: assetgen <output directory>
+#include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -164,6 +166,66 @@ void drawBanner(const std::filesystem::path& path, double s) {
     cairo_surface_destroy(surface);
 }
 
+// The application's icon on a 48-unit canvas: a handheld radio sending, on the banner's blue-to-teal
+// tile. The lines stay thick enough to read at 16 pixels.
+void drawAppIcon(cairo_t* cr, double size) {
+    cairo_scale(cr, size / 48.0, size / 48.0);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 48, 48);
+    cairo_pattern_add_color_stop_rgb(fill, 0, 0x0d / 255.0, 0x47 / 255.0, 0xa1 / 255.0);
+    cairo_pattern_add_color_stop_rgb(fill, 1, 0x00 / 255.0, 0x83 / 255.0, 0x8f / 255.0);
+    roundedRect(cr, 1, 1, 46, 46, 9);
+    cairo_set_source(cr, fill);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fill);
+    // The radio and its waves together sit in the middle of the tile.
+    cairo_translate(cr, 3, 0);
+    // Antenna, body, screen and speaker grille.
+    rgb(cr, 0xffffff);
+    roundedRect(cr, 14, 6, 5, 14, 2.5);
+    cairo_fill(cr);
+    roundedRect(cr, 11, 16, 19, 27, 4);
+    cairo_fill(cr);
+    rgb(cr, 0x0d47a1);
+    roundedRect(cr, 14.5, 20, 12, 7, 1.5);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 15, 31.5 + i * 4);
+        cairo_line_to(cr, 26, 31.5 + i * 4);
+    }
+    cairo_stroke(cr);
+    // Two waves leaving the antenna.
+    rgb(cr, 0xffc107);
+    cairo_set_line_width(cr, 2.6);
+    for (double r : {7.0, 12.0}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 19, 12, r, -kPi * 0.3, kPi / 18);
+        cairo_stroke(cr);
+    }
+}
+
+void drawAppIconPng(const std::filesystem::path& path, int size) {
+    std::filesystem::create_directories(path.parent_path());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    drawAppIcon(cr, size);
+    cairo_destroy(cr);
+    check(cairo_surface_write_to_png(surface, path.c_str()), "writing " + path.string());
+    cairo_surface_destroy(surface);
+}
+
+void drawAppIconSvg(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), 48, 48);
+    cairo_t* cr = cairo_create(surface);
+    drawAppIcon(cr, 48);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    check(cairo_surface_status(surface), "writing " + path.string());
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +240,9 @@ int main(int argc, char** argv) {
             drawPickerIcon(out / ("pickericon-" + std::to_string(v.density) + ".png"), v.scale);
             drawBanner(out / ("kelvaro-" + std::to_string(v.density) + ".jpg"), v.scale);
         }
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            drawAppIconPng(out / "icons" / std::to_string(size) / "bandora-free.png", size);
+        drawAppIconSvg(out / "icons" / "scalable" / "bandora-free.svg");
     } catch (const std::exception& e) {
         std::cerr << "assetgen: " << e.what() << "\n";
         return 1;

@@ -1,0 +1,95 @@
+// The program's command line and its refusal to start without fonts, seen from outside the process.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "tests/install/Programs.h"
+#include "tests/support/TestSupport.h"
+
+using installtest::run;
+using testing::HasSubstr;
+
+namespace {
+
+// Without any display a mistaken start of the window ends at once with its own message, so every
+// case here ends on its own whatever the program does.
+const installtest::Environment kNoDisplay = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The variable names of the README's "Settings" table.
+std::set<std::string> readmeSettings() {
+    const std::string readme = readText(std::filesystem::path(BANDORA_SOURCE_DIR) / "README.md");
+    std::set<std::string> names;
+    const std::regex row(R"(\n\| `(BANDORA_[A-Z_]+)` \|)");
+    for (std::sregex_iterator it(readme.begin(), readme.end(), row), end; it != end; ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+}  // namespace
+
+TEST(CommandLine, OptionsAnswerWithoutOpeningAWindow) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        bool onStdout;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, true, "Usage: bandora-free [OPTION]..."},
+        {{"-h"}, 0, true, "Usage: bandora-free [OPTION]..."},
+        {{"--version"}, 0, true, "bandora-free " BANDORA_VERSION "\n"},
+        {{"--verbose"}, 2, false, "'--verbose'"},
+        {{"-x"}, 2, false, "-- 'x'"},
+        {{"--help=yes"}, 2, false, "--help"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{BANDORA_APP_BINARY};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const auto outcome = run(argv, kNoDisplay);
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+        EXPECT_THAT(c.onStdout ? outcome.out : outcome.err, HasSubstr(c.says));
+        if (c.exitCode == 0) {
+            EXPECT_EQ(outcome.err, "");
+        } else {
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_THAT(outcome.err, HasSubstr("Try 'bandora-free --help'"));
+        }
+    }
+}
+
+TEST(CommandLine, HelpAndManualPageListEverySetting) {
+    const auto settings = readmeSettings();
+    ASSERT_FALSE(settings.empty()) << "the README's Settings table was not found";
+    const std::string help = run({BANDORA_APP_BINARY, "--help"}, kNoDisplay).out;
+    const std::string manual =
+        readText(std::filesystem::path(BANDORA_SOURCE_DIR) / "packaging/bandora-free.1.in");
+    for (const auto& name : settings) {
+        EXPECT_THAT(help, HasSubstr(name));
+        EXPECT_THAT(manual, HasSubstr(".B " + name + "\n"));
+    }
+}
+
+TEST(CommandLine, WithoutAnyFontSaysWhichPackageBringsOneAndStops) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    auto env = kNoDisplay;
+    env.emplace_back("FONTCONFIG_FILE", (dir.path() / "fonts.conf").string());
+    const auto outcome = run({BANDORA_APP_BINARY}, env);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_THAT(outcome.err,
+                testing::MatchesRegex("bandora-free: no usable font found[^\n]*fonts-dejavu-core[^\n]*\n"));
+}

@@ -1,0 +1,164 @@
+// `cmake --install` into a fresh prefix, then the installed program started from elsewhere: it must find
+// its bundle next to itself and draw the styled form.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/install/Programs.h"
+#include "tests/paint/AppScreens.h"
+#include "tests/support/TestSupport.h"
+
+using namespace std::chrono_literals;
+using installtest::Background;
+using installtest::run;
+using testing::HasSubstr;
+
+namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool executable(const std::filesystem::path& path) {
+    return access(path.c_str(), X_OK) == 0;
+}
+
+class InstallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto outcome =
+            run({BANDORA_CMAKE, "--install", BANDORA_BUILD_DIR, "--prefix", prefix().string()});
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+    }
+
+    std::filesystem::path prefix() const { return dir_.path() / "prefix"; }
+
+    testsupport::TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(InstallTest, PutsEveryFileWhereADesktopLooksForIt) {
+    EXPECT_TRUE(executable(prefix() / "bin/bandora-free"));
+    for (const char* file :
+         {"share/bandora-free/theme.res", "share/bandora-free/bandora-free.png",
+          "share/applications/bandora-free.desktop", "share/metainfo/org.example.bandorafree.metainfo.xml",
+          "share/man/man1/bandora-free.1", "share/icons/hicolor/scalable/apps/bandora-free.svg"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(prefix() / file)) << file;
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        int width = 0;
+        int height = 0;
+        painttest::readPng(prefix() / "share/icons/hicolor" / name / "apps/bandora-free.png", width, height);
+        EXPECT_EQ(width, size) << name;
+        EXPECT_EQ(height, size) << name;
+    }
+    // The menu entry starts the program on the PATH and matches its window to the entry and the icon.
+    const std::string entry = readText(prefix() / "share/applications/bandora-free.desktop");
+    for (const char* line :
+         {"\nExec=bandora-free\n", "\nIcon=bandora-free\n", "\nStartupWMClass=bandora-free\n"})
+        EXPECT_THAT(entry, HasSubstr(line));
+    EXPECT_THAT(readText(prefix() / "share/metainfo/org.example.bandorafree.metainfo.xml"),
+                HasSubstr("<launchable type=\"desktop-id\">bandora-free.desktop</launchable>"));
+}
+
+TEST_F(InstallTest, InstalledFilesPassTheirCheckers) {
+    struct Check {
+        std::vector<std::string> argv;
+        const char* package;
+    };
+    const Check checks[] = {
+        {{"/usr/bin/desktop-file-validate", (prefix() / "share/applications/bandora-free.desktop").string()},
+         "desktop-file-utils"},
+        {{"/usr/bin/appstreamcli", "validate", "--no-net",
+          (prefix() / "share/metainfo/org.example.bandorafree.metainfo.xml").string()},
+         "appstream"},
+        {{"/usr/bin/groff", "-man", "-z", "-ww", (prefix() / "share/man/man1/bandora-free.1").string()},
+         "groff"},
+    };
+    int ran = 0;
+    for (const Check& check : checks) {
+        if (!executable(check.argv[0])) continue;
+        ++ran;
+        const auto outcome = run(check.argv);
+        EXPECT_EQ(outcome.exitCode, 0) << check.argv[0] << ":\n" << outcome.out << outcome.err;
+        // appstreamcli reports success in words; the others say nothing when all is well.
+        if (check.argv[0] != "/usr/bin/appstreamcli") {
+            EXPECT_EQ(outcome.out + outcome.err, "") << check.argv[0];
+        }
+    }
+    if (ran < static_cast<int>(std::size(checks)))
+        GTEST_SKIP() << "a checker is not installed (scripts/install-deps.sh --test installs them)";
+}
+
+TEST_F(InstallTest, InstalledProgramDrawsTheStyledFormFromAnyDirectory) {
+    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"}) {
+        if (!executable(tool))
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test installs it)";
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Background xvfb({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x800x24",
+                     "-nolisten", "tcp"},
+                    {}, {}, fds[1]);
+    close(fds[1]);
+    std::string number;
+    for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const installtest::Environment display = {{"DISPLAY", ":" + number}};
+
+    const auto elsewhere = dir_.path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "prefs");
+    const auto frames = dir_.path() / "frames.log";
+    Background app({(prefix() / "bin/bandora-free").string()},
+                   {{"DISPLAY", ":" + number},
+                    {"SDL_VIDEODRIVER", "x11"},
+                    {"WAYLAND_DISPLAY", ""},
+                    {"BANDORA_BUNDLE_DIR", ""},
+                    {"BANDORA_DENSITY", "30"},
+                    {"BANDORA_PREFS_DIR", (elsewhere / "prefs").string()},
+                    {"BANDORA_FRAME_LOG", frames.string()},
+                    {"BANDORA_ANALYTICS_URL", ""},
+                    {"BANDORA_REGISTRATION_URL", ""}},
+                   elsewhere);
+
+    // The window, then a first frame and a moment without new ones: the start-up has settled.
+    std::string window;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (window.empty() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(app.running()) << "the installed program ended early";
+        std::istringstream(run({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display).out) >>
+            window;
+        if (window.empty()) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    auto frameLines = [&] { return readText(frames).size(); };
+    while (frameLines() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    for (auto [quiet, last] = std::pair(0, frameLines());
+         quiet < 8 && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(50ms);
+        quiet = frameLines() == last ? quiet + 1 : 0;
+        last = frameLines();
+    }
+
+    const auto shot = dir_.path() / "shot.png";
+    ASSERT_EQ(run({"/usr/bin/import", "-window", window, "PNG24:" + shot.string()}, display).exitCode, 0);
+    int width = 0;
+    int height = 0;
+    const auto pixels = painttest::readPng(shot, width, height);
+    painttest::AppOnScreen twin(width, height);
+    const double fraction = painttest::differingFraction(pixels, twin.render());
+    EXPECT_LE(fraction, 0.01) << fraction * 100 << " % of the window's pixels differ from the styled form";
+    EXPECT_TRUE(app.running());
+}

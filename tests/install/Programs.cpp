@@ -1,0 +1,115 @@
+#include "tests/install/Programs.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/TestSupport.h"
+
+using namespace std::chrono_literals;
+
+namespace installtest {
+
+namespace {
+
+// In the child after fork: applies env and cwd, then replaces the process with argv.
+[[noreturn]] void execute(const std::vector<std::string>& argv, const Environment& env,
+                          const std::filesystem::path& cwd) {
+    for (const auto& [name, value] : env) {
+        if (value.empty()) {
+            unsetenv(name.c_str());
+        } else {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits up to limit for pid; answers whether it ended, with its status.
+bool waitFor(pid_t pid, std::chrono::seconds limit, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+}  // namespace
+
+Outcome run(const std::vector<std::string>& argv, const Environment& env, const std::filesystem::path& cwd) {
+    testsupport::TempDir dir;
+    const auto outPath = dir.path() / "out";
+    const auto errPath = dir.path() / "err";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execute(argv, env, cwd);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (!waitFor(pid, 60s, status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    } else if (WIFEXITED(status)) {
+        outcome.exitCode = WEXITSTATUS(status);
+    }
+    outcome.out = slurp(outPath);
+    outcome.err = slurp(errPath);
+    return outcome;
+}
+
+Background::Background(const std::vector<std::string>& argv, const Environment& env,
+                       const std::filesystem::path& cwd, int keepFd) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        if (keepFd < 0) dup2(devnull, 1);
+        execute(argv, env, cwd);
+    }
+}
+
+Background::~Background() {
+    if (!running()) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    if (!waitFor(pid_, 5s, status)) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Background::running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+}
+
+}  // namespace installtest
