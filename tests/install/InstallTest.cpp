@@ -142,14 +142,14 @@ TEST_F(InstallTest, InstalledProgramDrawsTheStyledFormFromAnyDirectory) {
         if (window.empty()) std::this_thread::sleep_for(50ms);
     }
     ASSERT_FALSE(window.empty()) << "no window appeared";
-    auto frameLines = [&] { return readText(frames).size(); };
-    while (frameLines() == 0 && std::chrono::steady_clock::now() < deadline)
+    auto frameLogSize = [&] { return readText(frames).size(); };
+    while (frameLogSize() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(20ms);
-    for (auto [quiet, last] = std::pair(0, frameLines());
+    for (auto [quiet, last] = std::pair(0, frameLogSize());
          quiet < 8 && std::chrono::steady_clock::now() < deadline;) {
         std::this_thread::sleep_for(50ms);
-        quiet = frameLines() == last ? quiet + 1 : 0;
-        last = frameLines();
+        quiet = frameLogSize() == last ? quiet + 1 : 0;
+        last = frameLogSize();
     }
 
     const auto shot = dir_.path() / "shot.png";
