@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -31,9 +30,13 @@ std::string readText(const std::filesystem::path& path) {
 std::set<std::string> readmeSettings() {
     const std::string readme = readText(std::filesystem::path(BANDORA_SOURCE_DIR) / "README.md");
     std::set<std::string> names;
-    const std::regex row(R"(\n\| `(BANDORA_[A-Z_]+)` \|)");
-    for (std::sregex_iterator it(readme.begin(), readme.end(), row), end; it != end; ++it)
-        names.insert((*it)[1]);
+    std::istringstream lines(readme);
+    const std::string start = "| `BANDORA_";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(start, 0) != 0) continue;
+        const auto end = line.find('`', start.size());
+        if (end != std::string::npos) names.insert(line.substr(3, end - 3));
+    }
     return names;
 }
 
