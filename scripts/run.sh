@@ -11,6 +11,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODR
   exit 1
 fi
 
-cmake -S . -B build -G Ninja >/dev/null
+# A first build here leaves the tests out (their packages come with scripts/test.sh, which turns them on).
+flags=()
+[ -f build/CMakeCache.txt ] || flags+=(-DBUILD_TESTING=OFF)
+cmake -S . -B build -G Ninja "${flags[@]}" >/dev/null
 cmake --build build -j "$(nproc)" --target bandora-free
 exec build/app/bandora-free "$@"
