@@ -101,7 +101,7 @@ TEST_F(InstallTest, InstalledFilesPassTheirCheckers) {
 }
 
 TEST_F(InstallTest, InstalledProgramDrawsTheStyledFormFromAnyDirectory) {
-    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import"}) {
+    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import", "/usr/bin/xprop"}) {
         if (!executable(tool))
             GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test installs it)";
     }
@@ -160,5 +160,10 @@ TEST_F(InstallTest, InstalledProgramDrawsTheStyledFormFromAnyDirectory) {
     painttest::AppOnScreen twin(width, height);
     const double fraction = painttest::differingFraction(pixels, twin.render());
     EXPECT_LE(fraction, 0.01) << fraction * 100 << " % of the window's pixels differ from the styled form";
+    // The window names the class of the desktop entry and shows the installed icon.
+    const std::string properties =
+        run({"/usr/bin/xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"}, display).out;
+    EXPECT_THAT(properties, HasSubstr("WM_CLASS(STRING) = \"bandora-free\", \"bandora-free\""));
+    EXPECT_THAT(properties, HasSubstr("Icon (64 x 64)"));
     EXPECT_TRUE(app.running());
 }
