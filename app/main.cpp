@@ -39,8 +39,9 @@ Settings are environment variables; none is needed, and nothing is sent anywhere
                                   the program, or the build's bundle/ folder
   BANDORA_PREFS_DIR               folder of the preferences file; default:
                                   $XDG_CONFIG_HOME/bandora-free, else ~/.config/bandora-free
-  BANDORA_REGISTRATION_URL        first-launch device registration address (https; plain http only
-                                  to this machine); default empty: no request
+  BANDORA_REGISTRATION_URL        first-launch device registration address: https, or plain http
+                                  only to this machine; scheme, host and port only; default empty:
+                                  no request
   BANDORA_ANALYTICS_URL           address page-visit hits are posted to; default empty: dropped
   BANDORA_ANALYTICS_TRACKING_ID   analytics tracking identifier; default empty
   BANDORA_ANALYTICS_DOMAIN        analytics domain; default bandora.example
@@ -54,6 +55,8 @@ Settings are environment variables; none is needed, and nothing is sent anywhere
   BANDORA_NET_CONNECT_TIMEOUT_MS  connect timeout of every request; default 10000
   BANDORA_NET_TIMEOUT_MS          total timeout of every request; default 30000
   BANDORA_NET_MAX_RESPONSE_BYTES  largest reply accepted; default 1048576
+  BANDORA_RESOURCE_MAX_BYTES      most memory reading one resource file may take;
+                                  default 268435456
   BANDORA_SOAK_SEED               seed of the application's random-action soak test (tests only)
 )";
 
