@@ -30,14 +30,18 @@ bool Dialog::show(const std::string& title, const std::string& text, const std::
     auto dialog = std::make_shared<Dialog>(title);
     dialog->body_ = std::make_shared<SpanLabel>(text, "DialogBody");
     dialog->addComponent(BorderLayout::CENTER, dialog->body_);
-    auto commands = std::make_shared<Container>(std::make_shared<BoxLayout>(BoxLayout::X_AXIS), "DialogCommandArea");
-    bool accepted = false;
+    auto commands =
+        std::make_shared<Container>(std::make_shared<BoxLayout>(BoxLayout::X_AXIS), "DialogCommandArea");
+    // The answer lives in the dialog: a dialog kept across the background can be shown again after
+    // this call has returned, and its buttons must still have somewhere to write.
     std::weak_ptr<Component> weak = dialog->weak_from_this();
     auto addButton = [&](const std::string& label, bool answer) {
         auto button = std::make_shared<Button>(label, "DialogButton");
-        button->addActionListener(makeActionListener([&accepted, weak, answer](ActionEvent&) {
-            accepted = answer;
-            if (auto self = std::static_pointer_cast<Dialog>(weak.lock())) self->dispose();
+        button->addActionListener(makeActionListener([weak, answer](ActionEvent&) {
+            if (auto self = std::static_pointer_cast<Dialog>(weak.lock())) {
+                self->accepted_ = answer;
+                self->dispose();
+            }
         }));
         commands->addComponent(button);
         dialog->buttons_.push_back(button);
@@ -46,7 +50,7 @@ bool Dialog::show(const std::string& title, const std::string& text, const std::
     if (!cancelText.empty()) addButton(cancelText, false);
     dialog->addComponent(BorderLayout::SOUTH, commands);
     dialog->showModal();
-    return accepted;
+    return dialog->accepted_;
 }
 
 void Dialog::showModal() {
@@ -72,7 +76,9 @@ void Dialog::dispose() {
     disposed_ = true;
 }
 
-std::string Dialog::getBodyText() const { return body_ ? body_->getText() : std::string(); }
+std::string Dialog::getBodyText() const {
+    return body_ ? body_->getText() : std::string();
+}
 
 void Dialog::placeOnScreen(int screenWidth, int screenHeight) {
     // Centred, as wide as it wants up to most of the screen; height follows the wrapped width.

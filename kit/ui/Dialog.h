@@ -50,6 +50,7 @@ private:
     std::shared_ptr<SpanLabel> body_;
     std::vector<std::shared_ptr<Button>> buttons_;
     bool disposed_ = false;
+    bool accepted_ = false;
     std::weak_ptr<Form> previous_;
 };
 

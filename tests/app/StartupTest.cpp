@@ -7,6 +7,7 @@
 #include "kit/platform/IOSImplementation.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/services/Preferences.h"
+#include "kit/ui/Dialog.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Tabs.h"
@@ -76,6 +77,39 @@ TEST(Startup, BackgroundThenForegroundShowsTheKeptFormAgain) {
     h.port().runOnEdtAndWait([] { Display::getInstance().setProperty("AppVersion", "changed"); });
     h.port().enterForeground();
     EXPECT_EQ(Display::getInstance().getProperty("AppVersion", ""), "1.7");
+}
+
+TEST(Startup, StopKeepsWhateverFormIsCurrent) {
+    AppHarness h;
+    h.launch();
+    auto other = std::make_shared<kit::Form>("Other");
+    h.port().runOnEdtAndWait([&] { other->show(); });
+    h.port().enterBackground();
+    EXPECT_EQ(h.app()->getCurrent(), other);
+    EXPECT_EQ(current(), other);
+}
+
+TEST(Startup, ADialogClosedInTheBackgroundCanBeShownAndClosedAgain) {
+    AppHarness h;
+    h.launch();
+    auto form = h.main().getForm();
+    h.port().runOnEdtAndWait([&] { h.main().getTabs()->setSelectedIndex(1); });
+    h.setText(h.main().getFrequencySearchField(), "..");
+    h.pressButton(h.searchButton(h.main().getFrequencySearchContainer()));
+    auto dialog = h.port().getCurrentDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    h.port().enterBackground();
+    EXPECT_EQ(h.app()->getCurrent(), dialog);
+    // The Ok press still queued when the window went away closes the dialog before the return.
+    h.pressOk();
+    EXPECT_EQ(current(), form);
+
+    h.port().enterForeground();
+    EXPECT_EQ(current(), dialog);
+    h.pressOk();
+    EXPECT_EQ(current(), form);
+    EXPECT_EQ(h.port().getCurrentDialog(), nullptr);
 }
 
 TEST(Startup, InactiveAndActiveAgainWithoutBackgroundQueuesNothing) {
