@@ -9,6 +9,8 @@
 
 namespace kit {
 
+class Clipboard;
+
 /// What one platform supplies to the kit. The Display facade forwards to the installed port; the
 /// desktop window, the headless port used by the tests and the unit-test port each implement it.
 class Port {
@@ -48,6 +50,9 @@ public:
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
+
+    /// The system clipboard, or null where the platform has none. Called on the EDT.
+    virtual Clipboard* getClipboard() { return nullptr; }
 
     /// Runs the platform's application loop on the calling (main) thread and calls launched once the
     /// platform reports that launching has finished. A windowed port never returns from here; the

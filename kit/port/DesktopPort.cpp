@@ -13,10 +13,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <vector>
 
+#include "kit/platform/Clipboard.h"
 #include "kit/platform/Display.h"
 #include "kit/platform/Lifecycle.h"
 #include "kit/platform/Port.h"
@@ -24,12 +26,9 @@
 #include "kit/port/BundleLocator.h"
 #include "kit/port/ScreenRenderer.h"
 #include "kit/port/ScreenResolution.h"
-#include "kit/ui/ComponentPainter.h"
-#include "kit/ui/Container.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
-#include "kit/ui/Picker.h"
-#include "kit/ui/TextField.h"
+#include "kit/ui/Input.h"
 
 namespace kit {
 
@@ -43,10 +42,8 @@ struct DensityLevel {
 constexpr DensityLevel kLevels[] = {{10, 0.75}, {20, 0.85}, {30, 1.0}, {40, 1.5}, {50, 2.0},
                                     {60, 3.0},  {65, 3.5},  {70, 4.0}, {80, 6.0}};
 constexpr double kMediumDpi = 96.0;
-// Pixels one notch of the wheel scrolls.
-constexpr int kWheelStep = 48;
-// Rows of an open chooser one notch scrolls.
-constexpr int kWheelRows = 3;
+// How long the EDT waits for the main thread to read or write the clipboard.
+constexpr auto kClipboardWait = std::chrono::seconds(2);
 // While an animation shows, frames are asked for at this interval.
 constexpr Uint32 kAnimationFrameMillis = 33;
 
@@ -143,22 +140,54 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     SDL_FreeSurface(icon);
 }
 
-// The container that scrolls vertically under a point: the deepest one that can still move that way.
-Container* scrollableAt(Form& form, int x, int y, int dy) {
-    std::shared_ptr<Component> hit = form.getComponentAt(x, y);
-    for (Component* c = hit.get(); c != nullptr; c = c->getParent()) {
-        auto* container = dynamic_cast<Container*>(c);
-        if (container == nullptr || !container->isScrollableY()) continue;
-        const int max = container->getScrollDimension().getHeight() - container->getHeight();
-        if ((dy < 0 && container->getScrollY() > 0) || (dy > 0 && container->getScrollY() < max))
-            return container;
+// The kit's key for an SDL key, or none for a key the kit has no use for.
+Key kitKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_SPACE:
+            return Key::Space;
+        default:
+            break;
     }
-    return nullptr;
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9))
+        return keyOf(static_cast<char>(key));
+    return Key::None;
+}
+
+int kitModifiers(Uint16 mod) {
+    return ((mod & KMOD_SHIFT) != 0 ? KeyEvent::SHIFT : 0) | ((mod & KMOD_CTRL) != 0 ? KeyEvent::CTRL : 0) |
+           ((mod & KMOD_ALT) != 0 ? KeyEvent::ALT : 0);
 }
 
 }  // namespace
 
-class DesktopPort::Platform : public Port, public std::enable_shared_from_this<Platform> {
+class DesktopPort::Platform : public Port, public Clipboard, public std::enable_shared_from_this<Platform> {
 public:
     Platform(const Options& options, std::shared_ptr<EventLoop> loop)
         : options_(options), loop_(std::move(loop)), width_(options.width), height_(options.height) {
@@ -175,17 +204,29 @@ public:
     std::vector<std::string> getPlatformOverrides() override { return {"desktop", "linux"}; }
     void execute(const std::string& url) override { UrlLauncher::open(url); }
 
+    // SDL's clipboard belongs to the main thread's video connection: the EDT asks the main thread.
+    Clipboard* getClipboard() override { return this; }
+    std::string getText() override {
+        return onMainThread([] {
+            char* text = SDL_GetClipboardText();
+            std::string copy = text != nullptr ? text : "";
+            SDL_free(text);
+            return copy;
+        });
+    }
+    void setText(const std::string& text) override {
+        onMainThread([text] {
+            SDL_SetClipboardText(text.c_str());
+            return std::string();
+        });
+    }
+
     void startApplication(const std::function<void()>& launched) override;
 
     // EDT: paints the form into the renderer's image, which only the EDT touches, then hands a copy of
     // the finished frame over under the lock for the main thread to present.
     void paint(Form& form) {
-        std::optional<int> firstRow;
-        {
-            std::lock_guard<std::mutex> lock(frameMutex_);
-            firstRow = chooserFirstRow_;
-        }
-        const bool animated = renderer_.render(form, width_, height_, firstRow);
+        const bool animated = renderer_.render(form, width_, height_);
         // The size the form needs to show everything; a smaller window would clip it.
         const Dimension formSize = form.getPreferredSize();
         {
@@ -216,6 +257,8 @@ private:
     }
     void pointer(int kind, int x, int y);
     void wheel(int dy);
+    void key(const SDL_KeyboardEvent& event);
+    std::string onMainThread(std::function<std::string()> work);
     void resized(int width, int height);
     void deliver(const std::function<void(Lifecycle&)>& callback) {
         if (auto lifecycle = Display::getInstance().getLifecycle()) callback(*lifecycle);
@@ -233,13 +276,11 @@ private:
 
     SDL_Window* window_ = nullptr;
     Uint32 frameEvent_ = 0;
+    Uint32 mainThreadEvent_ = 0;
     bool minimised_ = false;
     bool buttonDown_ = false;
     int largestFormWidth_ = 0;
     int largestFormHeight_ = 0;
-
-    // EDT only.
-    bool pressInChooser_ = false;
 
     // EDT only: the image the EDT paints into.
     ScreenRenderer renderer_;
@@ -258,7 +299,6 @@ private:
     std::mutex frameMutex_;
     Frame frame_;
     bool animated_ = false;
-    std::optional<int> chooserFirstRow_;
 };
 
 void DesktopPort::Platform::chooseDensity() {
@@ -336,7 +376,8 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         // The EDT is already running: end without static destructors under it.
         std::quick_exit(EXIT_FAILURE);
     }
-    frameEvent_ = SDL_RegisterEvents(1);
+    frameEvent_ = SDL_RegisterEvents(2);
+    mainThreadEvent_ = frameEvent_ + 1;
     chooseDensity();
     // The painter belongs to the EDT; it is installed before the application's first task runs.
     std::weak_ptr<Platform> weak = std::static_pointer_cast<Platform>(shared_from_this());
@@ -406,36 +447,11 @@ void DesktopPort::Platform::present() {
 }
 
 void DesktopPort::Platform::pointer(int kind, int x, int y) {
-    // kind: 0 press, 1 drag, 2 release. An open chooser takes every press and release first.
-    post([this, kind, x, y] {
-        auto form = Display::getInstance().getCurrent();
-        if (!form) return;
-        auto picker = painter::findOpenPicker(*form);
-        if (kind == 0) pressInChooser_ = picker != nullptr;
-        if (picker || pressInChooser_) {
-            if (kind != 2 || !picker || !pressInChooser_) return;
-            std::optional<int> firstRow;
-            {
-                std::lock_guard<std::mutex> lock(frameMutex_);
-                firstRow = chooserFirstRow_;
-            }
-            auto geo = painter::chooserGeometry(*picker, width_, height_, firstRow);
-            const int row = geo.rowAt(x, y);
-            if (row >= 0) {
-                std::string entry = picker->getStrings()[static_cast<std::size_t>(row)];
-                picker->closeChooser(entry);
-            } else if (!geo.contains(x, y)) {
-                picker->closeChooser(std::nullopt);
-            }
-            if (!picker->isChooserOpen()) {
-                std::lock_guard<std::mutex> lock(frameMutex_);
-                chooserFirstRow_.reset();
-            }
-            return;
-        }
-        if (kind == 0) form->pointerPressed(x, y);
-        if (kind == 1) form->pointerDragged(x, y);
-        if (kind == 2) form->pointerReleased(x, y);
+    // kind: 0 press, 1 drag, 2 release.
+    post([kind, x, y] {
+        if (kind == 0) input::pointerPressed(x, y);
+        if (kind == 1) input::pointerDragged(x, y);
+        if (kind == 2) input::pointerReleased(x, y);
     });
 }
 
@@ -443,29 +459,41 @@ void DesktopPort::Platform::wheel(int dy) {
     int mx = 0;
     int my = 0;
     SDL_GetMouseState(&mx, &my);
-    post([this, dy, mx, my] {
-        auto form = Display::getInstance().getCurrent();
-        if (!form) return;
-        if (auto picker = painter::findOpenPicker(*form)) {
-            std::lock_guard<std::mutex> lock(frameMutex_);
-            auto geo = painter::chooserGeometry(*picker, width_, height_, chooserFirstRow_);
-            const int maxFirst = std::max(0, geo.rowCount - geo.visibleRows);
-            chooserFirstRow_ = std::clamp(geo.firstRow - dy * kWheelRows, 0, maxFirst);
-        } else if (Container* container = scrollableAt(*form, mx, my, -dy)) {
-            container->setScrollY(container->getScrollY() - dy * kWheelStep);
-        }
-        if (auto* loop = EventLoop::current()) loop->requestRepaint();
-    });
+    post([dy, mx, my] { input::wheel(mx, my, dy); });
+}
+
+void DesktopPort::Platform::key(const SDL_KeyboardEvent& event) {
+    const Key kit = kitKey(event.keysym.sym);
+    if (kit == Key::None) return;
+    const int modifiers = kitModifiers(event.keysym.mod);
+    if (event.type == SDL_KEYUP) {
+        post([kit, modifiers] { input::keyReleased(kit, modifiers); });
+        return;
+    }
+    logEvent("input");
+    post([kit, modifiers] { input::keyPressed(kit, modifiers); });
+}
+
+std::string DesktopPort::Platform::onMainThread(std::function<std::string()> work) {
+    auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(work));
+    auto result = task->get_future();
+    SDL_Event event{};
+    event.type = mainThreadEvent_;
+    event.user.data1 = new std::shared_ptr<std::packaged_task<std::string()>>(task);
+    if (SDL_PushEvent(&event) != 1) {
+        delete static_cast<std::shared_ptr<std::packaged_task<std::string()>>*>(event.user.data1);
+        return {};
+    }
+    // A main thread busy ending the process never answers; the edit then goes on without it.
+    if (result.wait_for(kClipboardWait) != std::future_status::ready) return {};
+    return result.get();
 }
 
 void DesktopPort::Platform::resized(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    post([] {
-        if (auto form = Display::getInstance().getCurrent()) form->layoutNow();
-        if (auto* loop = EventLoop::current()) loop->requestRepaint();
-    });
+    post([] { input::screenResized(); });
 }
 
 void DesktopPort::Platform::quit() {
@@ -483,6 +511,12 @@ void DesktopPort::Platform::quit() {
 void DesktopPort::Platform::handle(const SDL_Event& event) {
     if (event.type == frameEvent_) {
         present();
+        return;
+    }
+    if (event.type == mainThreadEvent_) {
+        auto* task = static_cast<std::shared_ptr<std::packaged_task<std::string()>>*>(event.user.data1);
+        (**task)();
+        delete task;
         return;
     }
     switch (event.type) {
@@ -541,35 +575,13 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
         case SDL_TEXTINPUT: {
             logEvent("input");
             std::string text = event.text.text;
-            post([text] {
-                auto form = Display::getInstance().getCurrent();
-                auto field = form ? std::dynamic_pointer_cast<TextField>(form->getFocused()) : nullptr;
-                if (field && field->isEditing()) field->typeText(text);
-            });
+            post([text] { input::textEntered(text); });
             break;
         }
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            if (key != SDLK_RETURN && key != SDLK_KP_ENTER && key != SDLK_BACKSPACE && key != SDLK_ESCAPE)
-                break;
-            logEvent("input");
-            post([key] {
-                auto form = Display::getInstance().getCurrent();
-                if (!form) return;
-                if (key == SDLK_ESCAPE) {
-                    if (auto picker = painter::findOpenPicker(*form)) picker->closeChooser(std::nullopt);
-                    return;
-                }
-                auto field = std::dynamic_pointer_cast<TextField>(form->getFocused());
-                if (!field || !field->isEditing()) return;
-                if (key == SDLK_BACKSPACE) {
-                    field->deleteChar();
-                } else {
-                    field->stopEditing();
-                }
-            });
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(event.key);
             break;
-        }
         default:
             break;
     }

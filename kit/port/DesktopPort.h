@@ -21,10 +21,11 @@ class EventLoop;
 /// with one line and status 1.
 ///
 /// Window events: a press, drag and release of the mouse (or of a finger, which SDL reports as the
-/// mouse) are pointer events; the wheel scrolls the scrollable container under the pointer, or an open
-/// chooser; typed text goes to the field being edited, Enter ends the editing and Backspace deletes; a
-/// resize that changes both dimensions is a rotation; minimising enters the background and restoring
-/// returns to the foreground; closing the window terminates the application and the process.
+/// mouse) are pointer events, the wheel gives notches at the pointer, keys go down and up with the
+/// kit's key codes and modifiers, and typed text is committed text; all of it goes to the kit's input
+/// entry points, which route it. A resize that changes both dimensions is a rotation; minimising
+/// enters the background and restoring returns to the foreground; closing the window terminates the
+/// application and the process. The kit's clipboard is SDL's.
 ///
 /// Settings (environment): BANDORA_DENSITY fixes the density (10 to 100 on the kit's scale) instead of
 /// deriving it from the screen's DPI; BANDORA_BUNDLE_DIR names the resource bundle directory;

@@ -5,17 +5,22 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <algorithm>
+
+#include "kit/platform/Clipboard.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Chooser.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/Dialog.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
+#include "kit/ui/Input.h"
 #include "kit/ui/Picker.h"
 #include "kit/ui/TextField.h"
-#include "kit/ui/Button.h"
 
 namespace kit {
 
-class HeadlessPort::Platform : public Port {
+class HeadlessPort::Platform : public Port, public Clipboard {
 public:
     explicit Platform(const Options& options)
         : width_(options.width),
@@ -43,6 +48,16 @@ public:
         return urls_;
     }
 
+    Clipboard* getClipboard() override { return this; }
+    std::string getText() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return clipboard_;
+    }
+    void setText(const std::string& text) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        clipboard_ = text;
+    }
+
     void setSize(int width, int height) {
         width_ = width;
         height_ = height;
@@ -58,6 +73,7 @@ private:
     std::atomic<std::int64_t> clock_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> urls_;
+    std::string clipboard_;
 };
 
 HeadlessPort::HeadlessPort() : HeadlessPort(Options()) {}
@@ -77,7 +93,9 @@ HeadlessPort::~HeadlessPort() {
     display.setEventDispatch(nullptr);
 }
 
-void HeadlessPort::post(std::function<void()> fn) { loop_->postInput(std::move(fn)); }
+void HeadlessPort::post(std::function<void()> fn) {
+    loop_->postInput(std::move(fn));
+}
 
 void HeadlessPort::waitForIdle(std::chrono::milliseconds timeout) {
     if (!loop_->waitForIdle(timeout)) throw std::runtime_error("HeadlessPort: the EDT did not become idle");
@@ -101,19 +119,25 @@ void HeadlessPort::runOnEdtAndWait(const std::function<void()>& fn) {
 
 void HeadlessPort::setScreenSize(int width, int height) {
     platform_->setSize(width, height);
-    post([] {
-        if (auto form = Display::getInstance().getCurrent()) form->layoutNow();
-    });
+    post([] { input::screenResized(); });
     waitForIdle();
 }
 
-void HeadlessPort::rotate() { setScreenSize(getHeight(), getWidth()); }
+void HeadlessPort::rotate() {
+    setScreenSize(getHeight(), getWidth());
+}
 
-int HeadlessPort::getWidth() const { return platform_->getDisplayWidth(); }
+int HeadlessPort::getWidth() const {
+    return platform_->getDisplayWidth();
+}
 
-int HeadlessPort::getHeight() const { return platform_->getDisplayHeight(); }
+int HeadlessPort::getHeight() const {
+    return platform_->getDisplayHeight();
+}
 
-std::int64_t HeadlessPort::now() const { return platform_->currentTimeMillis(); }
+std::int64_t HeadlessPort::now() const {
+    return platform_->currentTimeMillis();
+}
 
 void HeadlessPort::advanceClock(int milliseconds) {
     platform_->advance(milliseconds);
@@ -123,29 +147,58 @@ void HeadlessPort::advanceClock(int milliseconds) {
 
 namespace {
 
-std::shared_ptr<Form> currentForm() { return Display::getInstance().getCurrent(); }
+std::shared_ptr<Form> currentForm() {
+    return Display::getInstance().getCurrent();
+}
 
 }  // namespace
 
 void HeadlessPort::pointerPress(int x, int y) {
-    post([x, y] {
-        if (auto form = currentForm()) form->pointerPressed(x, y);
-    });
+    post([x, y] { input::pointerPressed(x, y); });
     waitForIdle();
 }
 
 void HeadlessPort::pointerDrag(int x, int y) {
-    post([x, y] {
-        if (auto form = currentForm()) form->pointerDragged(x, y);
-    });
+    post([x, y] { input::pointerDragged(x, y); });
     waitForIdle();
 }
 
 void HeadlessPort::pointerRelease(int x, int y) {
-    post([x, y] {
-        if (auto form = currentForm()) form->pointerReleased(x, y);
-    });
+    post([x, y] { input::pointerReleased(x, y); });
     waitForIdle();
+}
+
+void HeadlessPort::wheel(int x, int y, int notches) {
+    post([x, y, notches] { input::wheel(x, y, notches); });
+    waitForIdle();
+}
+
+void HeadlessPort::keyDown(Key key, int modifiers) {
+    post([key, modifiers] { input::keyPressed(key, modifiers); });
+    waitForIdle();
+}
+
+void HeadlessPort::keyUp(Key key, int modifiers) {
+    post([key, modifiers] { input::keyReleased(key, modifiers); });
+    waitForIdle();
+}
+
+void HeadlessPort::textInput(const std::string& text) {
+    post([text] { input::textEntered(text); });
+    waitForIdle();
+}
+
+std::string HeadlessPort::getClipboardText() const {
+    return platform_->getText();
+}
+
+void HeadlessPort::setClipboardText(const std::string& text) {
+    platform_->setText(text);
+}
+
+void HeadlessPort::pressKey(Key key, int modifiers) {
+    keyDown(key, modifiers);
+    keyUp(key, modifiers);
 }
 
 void HeadlessPort::click(int x, int y) {
@@ -171,15 +224,13 @@ void HeadlessPort::drag(int fromX, int fromY, int toX, int toY) {
     pointerRelease(toX, toY);
 }
 
-std::shared_ptr<TextField> HeadlessPort::focusedField() {
-    auto form = currentForm();
-    auto field = form ? std::dynamic_pointer_cast<TextField>(form->getFocused()) : nullptr;
-    if (!field) throw std::logic_error("HeadlessPort: no text field has the focus");
-    return field;
-}
-
 void HeadlessPort::typeText(const std::string& text) {
-    runOnEdtAndWait([&] { focusedField()->typeText(text); });
+    if (!callOnEdt([] {
+            auto form = currentForm();
+            return form && form->getFocused();
+        }))
+        throw std::logic_error("HeadlessPort: nothing has the focus");
+    textInput(text);
 }
 
 void HeadlessPort::typeInto(const std::shared_ptr<TextField>& field, const std::string& text) {
@@ -188,11 +239,11 @@ void HeadlessPort::typeInto(const std::shared_ptr<TextField>& field, const std::
 }
 
 void HeadlessPort::deleteChar() {
-    runOnEdtAndWait([&] { focusedField()->deleteChar(); });
+    pressKey(Key::Backspace);
 }
 
 void HeadlessPort::endEditing() {
-    runOnEdtAndWait([&] { focusedField()->stopEditing(); });
+    pressKey(Key::Enter);
 }
 
 namespace {
@@ -213,31 +264,38 @@ bool walk(const std::shared_ptr<Component>& component, const Visit& visit) {
 
 std::shared_ptr<Picker> HeadlessPort::getOpenPicker() {
     return callOnEdt([] {
-        std::shared_ptr<Picker> open;
-        walk(currentForm(), [&](const std::shared_ptr<Component>& c) {
-            auto picker = std::dynamic_pointer_cast<Picker>(c);
-            if (picker && picker->isChooserOpen()) open = picker;
-            return open != nullptr;
-        });
-        return open;
+        auto form = currentForm();
+        return form && form->getChooser() ? form->getChooser()->getPicker() : nullptr;
     });
 }
 
-void HeadlessPort::openPicker(const std::shared_ptr<Picker>& picker) { click(picker); }
+void HeadlessPort::openPicker(const std::shared_ptr<Picker>& picker) {
+    click(picker);
+}
 
 void HeadlessPort::choosePickerEntry(const std::string& entry) {
     auto picker = getOpenPicker();
     if (!picker) throw std::logic_error("HeadlessPort::choosePickerEntry: no chooser is open");
-    runOnEdtAndWait([&] { picker->closeChooser(entry); });
+    const auto index = callOnEdt([&] {
+        const auto& strings = picker->getStrings();
+        return std::find(strings.begin(), strings.end(), entry) - strings.begin();
+    });
+    if (index == static_cast<std::ptrdiff_t>(callOnEdt([&] { return picker->getStrings().size(); })))
+        throw std::invalid_argument("HeadlessPort::choosePickerEntry: \"" + entry + "\" is not an entry");
+    post([] { input::keyPressed(Key::Home, 0); });
+    for (std::ptrdiff_t i = 0; i < index; ++i) post([] { input::keyPressed(Key::Down, 0); });
+    post([] { input::keyPressed(Key::Enter, 0); });
+    waitForIdle();
 }
 
 void HeadlessPort::cancelPicker() {
-    auto picker = getOpenPicker();
-    if (!picker) throw std::logic_error("HeadlessPort::cancelPicker: no chooser is open");
-    runOnEdtAndWait([&] { picker->closeChooser(std::nullopt); });
+    if (!getOpenPicker()) throw std::logic_error("HeadlessPort::cancelPicker: no chooser is open");
+    pressKey(Key::Escape);
 }
 
-std::shared_ptr<Dialog> HeadlessPort::getCurrentDialog() { return std::dynamic_pointer_cast<Dialog>(currentForm()); }
+std::shared_ptr<Dialog> HeadlessPort::getCurrentDialog() {
+    return std::dynamic_pointer_cast<Dialog>(currentForm());
+}
 
 void HeadlessPort::pressDialogButton(const std::string& text) {
     auto dialog = getCurrentDialog();
@@ -248,11 +306,14 @@ void HeadlessPort::pressDialogButton(const std::string& text) {
         }
         return std::shared_ptr<Button>();
     });
-    if (!button) throw std::logic_error("HeadlessPort::pressDialogButton: the dialog has no button \"" + text + "\"");
+    if (!button)
+        throw std::logic_error("HeadlessPort::pressDialogButton: the dialog has no button \"" + text + "\"");
     click(button);
 }
 
-std::vector<std::string> HeadlessPort::getOpenedUrls() const { return platform_->urls(); }
+std::vector<std::string> HeadlessPort::getOpenedUrls() const {
+    return platform_->urls();
+}
 
 void HeadlessPort::launch(std::shared_ptr<Lifecycle> lifecycle) {
     Display::getInstance().init(std::move(lifecycle));
@@ -293,8 +354,9 @@ bool HeadlessPort::handUrl(const std::string& url, const std::string& caller) {
 namespace {
 
 ComponentInfo describe(Component& c) {
-    ComponentInfo info{c.getComponentType(), c.getUIID(), c.getName(), c.getDisplayText(), c.isVisible(),
-                       c.getAbsoluteX(),     c.getAbsoluteY(), c.getWidth(), c.getHeight(), {}};
+    ComponentInfo info{
+        c.getComponentType(), c.getUIID(),      c.getName(),  c.getDisplayText(), c.isVisible(),
+        c.getAbsoluteX(),     c.getAbsoluteY(), c.getWidth(), c.getHeight(),      {}};
     if (auto* container = dynamic_cast<Container*>(&c)) {
         for (const auto& child : container->getChildren()) info.children.push_back(describe(*child));
     }

@@ -10,6 +10,7 @@
 
 #include "kit/platform/Display.h"
 #include "kit/platform/Lifecycle.h"
+#include "kit/ui/KeyEvent.h"
 
 namespace kit {
 
@@ -86,31 +87,46 @@ public:
     /// Moves the clock on, lets the EDT step its animations, and waits for idle.
     void advanceClock(int milliseconds);
 
-    /// Pointer input at a screen point.
+    /// The raw input a platform delivers, through the kit's input entry points (the path a real
+    /// mouse and keyboard take): pointer at a screen point, wheel notches (positive towards the top),
+    /// a key going down or up with KeyEvent modifiers, and committed text.
     void pointerPress(int x, int y);
     void pointerDrag(int x, int y);
     void pointerRelease(int x, int y);
+    void wheel(int x, int y, int notches);
+    void keyDown(Key key, int modifiers = 0);
+    void keyUp(Key key, int modifiers = 0);
+    void textInput(const std::string& text);
+
+    /// The in-memory system clipboard.
+    std::string getClipboardText() const;
+    void setClipboardText(const std::string& text);
+
+    /// What a person does, made of the raw input above.
+    /// A key pressed and released.
+    void pressKey(Key key, int modifiers = 0);
     void click(int x, int y);
     /// Press and release at the centre of a component's screen bounds.
     void click(const std::shared_ptr<Component>& component);
     /// Press, drag in steps and release from one point to another.
     void drag(int fromX, int fromY, int toX, int toY);
-
-    /// Types into the focused text field, one change per character; throws std::logic_error when no
-    /// text field has the focus.
+    /// Types text (one change per character when a field edits); throws std::logic_error when nothing
+    /// on the current form has the focus.
     void typeText(const std::string& text);
     /// Clicks a field (which focuses it and starts editing) and types into it.
     void typeInto(const std::shared_ptr<TextField>& field, const std::string& text);
-    /// Deletes the last character of the focused field.
+    /// Backspace.
     void deleteChar();
-    /// Ends the editing of the focused field (its action listeners run).
+    /// Enter, which ends a field's editing (its action listeners run).
     void endEditing();
 
-    /// The picker whose chooser is open in the current form, or null.
+    /// The picker whose chooser is open on the current form, or null.
     std::shared_ptr<Picker> getOpenPicker();
     /// Clicks a picker, which opens its chooser.
     void openPicker(const std::shared_ptr<Picker>& picker);
-    /// Chooses an entry of the open chooser / cancels it; throws std::logic_error when none is open.
+    /// Chooses an entry of the open chooser with the keys (Home, Down to it, Enter) / cancels it with
+    /// Escape. Throws std::logic_error when none is open and std::invalid_argument for a choice that
+    /// is not an entry (the chooser stays open).
     void choosePickerEntry(const std::string& entry);
     void cancelPicker();
 
@@ -145,7 +161,6 @@ public:
 private:
     class Platform;
 
-    std::shared_ptr<TextField> focusedField();
     void deliverLifecycle(const std::function<void(Lifecycle&)>& callback);
 
     std::shared_ptr<Platform> platform_;

@@ -18,7 +18,7 @@ ScreenRenderer::~ScreenRenderer() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
-bool ScreenRenderer::render(Form& form, int width, int height, std::optional<int> chooserFirstRow) {
+bool ScreenRenderer::render(Form& form, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     if (!surface_ || width != width_ || height != height_) {
@@ -38,7 +38,7 @@ bool ScreenRenderer::render(Form& form, int width, int height, std::optional<int
     bool animated = false;
     {
         CairoGraphics g(cr, cache_);
-        animated = painter::paintScreen(g, form, width, height, chooserFirstRow);
+        animated = painter::paintScreen(g, form, width, height);
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface_);

@@ -25,7 +25,7 @@ public:
 
     /// Paints form (with a dialog's dimmed form under it and an open chooser over it) on a screen of
     /// width x height. Answers whether an animated image was drawn.
-    bool render(Form& form, int width, int height, std::optional<int> chooserFirstRow = std::nullopt);
+    bool render(Form& form, int width, int height);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

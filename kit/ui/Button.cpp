@@ -6,7 +6,9 @@ namespace kit {
 
 Button::Button() : Button(std::string()) {}
 
-Button::Button(const std::string& text, const std::string& uiid) : Label(text, uiid) { setFocusable(true); }
+Button::Button(const std::string& text, const std::string& uiid) : Label(text, uiid) {
+    setFocusable(true);
+}
 
 Button::Button(std::shared_ptr<Image> icon, const std::string& uiid) : Label(std::move(icon), uiid) {
     setFocusable(true);
@@ -50,6 +52,12 @@ void Button::pointerReleased(int x, int y) {
 void Button::pressCancelled() {
     pressedDown_ = false;
     repaint();
+}
+
+bool Button::keyPressed(const KeyEvent& event) {
+    if ((event.key != Key::Space && event.key != Key::Enter) || event.modifiers != 0) return false;
+    pressed();
+    return true;
 }
 
 }  // namespace kit

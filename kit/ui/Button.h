@@ -22,13 +22,17 @@ public:
     /// Calls the action listeners in the order added, as a completed press does.
     virtual void released();
     /// Presses the button as a pointer would: released() unless it is disabled.
-    void pressed() { if (isEnabled()) released(); }
+    void pressed() {
+        if (isEnabled()) released();
+    }
 
     bool isPressedState() const override { return pressedDown_; }
 
     void pointerPressed(int x, int y) override;
     void pointerReleased(int x, int y) override;
     void pressCancelled() override;
+    /// Space and Enter press the focused button.
+    bool keyPressed(const KeyEvent& event) override;
 
 protected:
     void fireActionEvent(int x = -1, int y = -1);

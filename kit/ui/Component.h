@@ -6,6 +6,7 @@
 
 #include "kit/graphics/Dimension.h"
 #include "kit/graphics/Style.h"
+#include "kit/ui/KeyEvent.h"
 
 namespace kit {
 
@@ -126,6 +127,15 @@ public:
     /// The pointer moved by (dx, dy) during a drag this component took over.
     virtual void dragBy(int /*dx*/, int /*dy*/) {}
     virtual void dragEnded() {}
+
+    /// A key went down while this component has the focus; answers whether it used the key (an unused
+    /// one goes on to the form: Tab moves the focus, a dialog takes Enter and Escape).
+    virtual bool keyPressed(const KeyEvent& /*event*/) { return false; }
+    /// Text the user committed (typed characters) while this component has the focus.
+    virtual bool textEntered(const std::string& /*text*/) { return false; }
+    /// The form's focus came to this component / left it.
+    virtual void focusGained() {}
+    virtual void focusLost() {}
 
 protected:
     /// Content size plus padding and border; the default is padding and border alone.

@@ -10,6 +10,7 @@
 #include "kit/graphics/Style.h"
 #include "kit/graphics/Timeline.h"
 #include "kit/platform/Display.h"
+#include "kit/ui/Chooser.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/Dialog.h"
 #include "kit/ui/Form.h"
@@ -216,9 +217,24 @@ void paintTextFieldContent(Graphics& g, TextField& field, const Style& style, in
     // Long texts keep their end, where typing happens, in view.
     int x = textW > cw ? in.left + cw - textW : alignedX(style, in.left, cw, textW);
     const int y = in.top + (ch - font.getHeight()) / 2;
-    drawDecoratedString(g, style, text, x, y);
     if (field.isEditing() && field.hasFocus()) {
-        g.fillRect(x + textW + 1, y, std::max(1, font.getHeight() / 12), font.getHeight());
+        const std::size_t start = std::min(field.getCaret(), field.getSelectionAnchor());
+        const std::size_t end = std::max(field.getCaret(), field.getSelectionAnchor());
+        if (start != end) {
+            // The selection: the text's colour faintly behind the selected characters.
+            const int sx = x + font.stringWidth(text.substr(0, start));
+            const int sw = font.stringWidth(text.substr(start, end - start));
+            g.setAlpha(70);
+            g.fillRect(sx, y, sw, font.getHeight());
+            g.setAlpha(255);
+        }
+        drawDecoratedString(g, style, text, x, y);
+        const int caretX = field.getCaret() >= text.size()
+                               ? x + textW + 1
+                               : x + font.stringWidth(text.substr(0, field.getCaret()));
+        g.fillRect(caretX, y, std::max(1, font.getHeight() / 12), font.getHeight());
+    } else {
+        drawDecoratedString(g, style, text, x, y);
     }
 }
 
@@ -371,44 +387,14 @@ void paintCapsImages(Graphics& g, const Border& border, int x, int y, int width,
     }
 }
 
-ChooserGeometry layoutChooser(Picker& picker, const Style& list, const Style& item, int screenWidth,
-                              int screenHeight, std::optional<int> firstRow) {
-    ChooserGeometry geo;
-    const auto& strings = picker.getStrings();
-    geo.rowCount = static_cast<int>(strings.size());
-    const int itemPadV = item.getPaddingPixels(Style::TOP) + item.getPaddingPixels(Style::BOTTOM);
-    const int itemPadH = item.getPaddingPixels(Style::LEFT) + item.getPaddingPixels(Style::RIGHT);
-    geo.rowHeight = std::max(1, metrics::fontHeight(item) + itemPadV);
-    geo.padding = list.getPaddingPixels(Style::TOP) + metrics::borderThickness(list);
-    int widest = metrics::stringWidth(item, picker.getRenderingPrototype());
-    for (const auto& s : strings) widest = std::max(widest, metrics::stringWidth(item, s));
-    const int maxWidth = std::max(1, screenWidth * 9 / 10);
-    const int maxHeight = std::max(geo.rowHeight, screenHeight * 8 / 10 - 2 * geo.padding);
-    geo.width = std::clamp(std::max(widest + itemPadH + 2 * geo.padding, screenWidth / 2), 1, maxWidth);
-    geo.visibleRows = std::clamp(maxHeight / geo.rowHeight, 1, std::max(1, geo.rowCount));
-    geo.height = geo.visibleRows * geo.rowHeight + 2 * geo.padding;
-    geo.x = (screenWidth - geo.width) / 2;
-    geo.y = (screenHeight - geo.height) / 2;
-    const int maxFirst = std::max(0, geo.rowCount - geo.visibleRows);
-    int first = 0;
-    if (firstRow) {
-        first = *firstRow;
-    } else {
-        auto it = std::find(strings.begin(), strings.end(), picker.getSelectedString());
-        int selected = it == strings.end() ? 0 : static_cast<int>(it - strings.begin());
-        first = selected - geo.visibleRows / 2;
-    }
-    geo.firstRow = std::clamp(first, 0, maxFirst);
-    return geo;
-}
-
-void paintChooser(Graphics& g, Picker& picker, int screenWidth, int screenHeight,
-                  std::optional<int> firstRow) {
+void paintChooser(Graphics& g, const Chooser& chooser, int screenWidth, int screenHeight) {
+    auto picker = chooser.getPicker();
+    if (!picker) return;
     auto& manager = UIManager::getInstance();
     Style list = manager.getComponentStyle("PickerList");
     Style item = manager.getComponentStyle("PickerListItem");
     Style selectedItem = manager.getComponentSelectedStyle("PickerListItem");
-    ChooserGeometry geo = layoutChooser(picker, list, item, screenWidth, screenHeight, firstRow);
+    const Chooser::Geometry geo = chooser.layout(screenWidth, screenHeight);
     g.setColor(0);
     g.setAlpha(kDimAlpha);
     g.fillRect(0, 0, screenWidth, screenHeight);
@@ -419,10 +405,10 @@ void paintChooser(Graphics& g, Picker& picker, int screenWidth, int screenHeight
     g.save();
     g.clipRect(geo.x + geo.padding, geo.y + geo.padding, geo.width - 2 * geo.padding,
                geo.height - 2 * geo.padding);
-    const auto& strings = picker.getStrings();
+    const auto& strings = picker->getStrings();
     for (int i = 0; i < geo.visibleRows && geo.firstRow + i < geo.rowCount; ++i) {
         const int index = geo.firstRow + i;
-        const bool selected = strings[static_cast<std::size_t>(index)] == picker.getSelectedString();
+        const bool selected = index == chooser.getHighlight();
         const Style& style = selected ? selectedItem : item;
         const int rx = geo.x + geo.padding;
         const int ry = geo.y + geo.padding + i * geo.rowHeight;
@@ -471,44 +457,12 @@ void paintForm(Graphics& g, Form& form, int screenWidth, int screenHeight) {
 
 }  // namespace
 
-int ChooserGeometry::rowAt(int screenX, int screenY) const {
-    if (screenX < x || screenX >= x + width) return -1;
-    const int top = y + padding;
-    if (screenY < top || screenY >= top + visibleRows * rowHeight) return -1;
-    const int row = firstRow + (screenY - top) / rowHeight;
-    return row < rowCount ? row : -1;
-}
-
-ChooserGeometry chooserGeometry(Picker& picker, int screenWidth, int screenHeight,
-                                std::optional<int> firstRow) {
-    auto& manager = UIManager::getInstance();
-    return layoutChooser(picker, manager.getComponentStyle("PickerList"),
-                         manager.getComponentStyle("PickerListItem"), screenWidth, screenHeight, firstRow);
-}
-
-std::shared_ptr<Picker> findOpenPicker(Form& form) {
-    std::vector<Component*> stack{&form};
-    while (!stack.empty()) {
-        Component* c = stack.back();
-        stack.pop_back();
-        if (auto* picker = dynamic_cast<Picker*>(c); picker && picker->isChooserOpen()) {
-            return std::static_pointer_cast<Picker>(picker->shared_from_this());
-        }
-        if (auto* container = dynamic_cast<Container*>(c)) {
-            for (const auto& child : container->getChildren()) stack.push_back(child.get());
-        }
-    }
-    return nullptr;
-}
-
-bool paintScreen(Graphics& g, Form& current, int screenWidth, int screenHeight,
-                 std::optional<int> chooserFirstRow) {
+bool paintScreen(Graphics& g, Form& current, int screenWidth, int screenHeight) {
     animatedDrawn = false;
     g.save();
     g.clipRect(0, 0, screenWidth, screenHeight);
     paintForm(g, current, screenWidth, screenHeight);
-    if (auto picker = findOpenPicker(current))
-        paintChooser(g, *picker, screenWidth, screenHeight, chooserFirstRow);
+    if (const Chooser* chooser = current.getChooser()) paintChooser(g, *chooser, screenWidth, screenHeight);
     g.restore();
     return animatedDrawn;
 }

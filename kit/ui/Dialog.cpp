@@ -89,4 +89,17 @@ void Dialog::placeOnScreen(int screenWidth, int screenHeight) {
     setBounds((screenWidth - width) / 2, (screenHeight - height) / 2, width, height);
 }
 
+bool Dialog::unusedKey(const KeyEvent& event) {
+    if (buttons_.empty() || event.modifiers != 0) return false;
+    if (event.key == Key::Enter) {
+        buttons_.front()->pressed();
+        return true;
+    }
+    if (event.key == Key::Escape) {
+        buttons_.back()->pressed();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace kit

@@ -45,6 +45,9 @@ public:
 
 protected:
     void placeOnScreen(int screenWidth, int screenHeight) override;
+    /// Enter presses the first (default) button, Escape the last (cancel) one; with a single button
+    /// both press it.
+    bool unusedKey(const KeyEvent& event) override;
 
 private:
     std::shared_ptr<SpanLabel> body_;

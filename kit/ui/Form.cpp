@@ -5,9 +5,11 @@
 
 #include "kit/platform/Display.h"
 #include "kit/ui/BorderLayout.h"
+#include "kit/ui/Chooser.h"
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/FlowLayout.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/Picker.h"
 
 namespace kit {
 
@@ -15,6 +17,47 @@ namespace {
 
 // A press that moves this far (pixels) turns into a drag.
 constexpr int kDragThreshold = 6;
+// Pixels one notch of the wheel scrolls.
+constexpr int kWheelStep = 48;
+
+// Whether a component shows on the screen: it and every ancestor are visible, and no ancestor clips
+// it away entirely (a page of tabs slid out of view, a row scrolled off).
+bool showsOnScreen(const Component& component) {
+    int left = component.getAbsoluteX();
+    int top = component.getAbsoluteY();
+    int right = left + component.getWidth();
+    int bottom = top + component.getHeight();
+    for (const Component* c = &component; c != nullptr; c = c->getParent()) {
+        if (!c->isVisible()) return false;
+        left = std::max(left, c->getAbsoluteX());
+        top = std::max(top, c->getAbsoluteY());
+        right = std::min(right, c->getAbsoluteX() + c->getWidth());
+        bottom = std::min(bottom, c->getAbsoluteY() + c->getHeight());
+        if (left >= right || top >= bottom) return false;
+    }
+    return true;
+}
+
+void collectFocusable(const Container& container, std::vector<std::shared_ptr<Component>>& out) {
+    for (const auto& child : container.getChildren()) {
+        if (!child->isVisible()) continue;
+        if (child->isFocusable() && child->isEnabled() && showsOnScreen(*child)) out.push_back(child);
+        if (auto* inner = dynamic_cast<const Container*>(child.get())) collectFocusable(*inner, out);
+    }
+}
+
+// The container that scrolls vertically under a point: the deepest one that can still move that way.
+Container* scrollableAt(Form& form, int x, int y, int dy) {
+    std::shared_ptr<Component> hit = form.getComponentAt(x, y);
+    for (Component* c = hit.get(); c != nullptr; c = c->getParent()) {
+        auto* container = dynamic_cast<Container*>(c);
+        if (container == nullptr || !container->isScrollableY()) continue;
+        const int max = container->getScrollDimension().getHeight() - container->getHeight();
+        if ((dy < 0 && container->getScrollY() > 0) || (dy > 0 && container->getScrollY() < max))
+            return container;
+    }
+    return nullptr;
+}
 
 // A form's own children are placed by layoutChildren; this layout only keeps them in order.
 class FormLayout : public Layout {
@@ -34,6 +77,8 @@ Form::Form(const std::string& title, std::shared_ptr<Layout> contentLayout)
     build(title, std::move(contentLayout));
 }
 
+Form::~Form() = default;
+
 void Form::build(const std::string& title, std::shared_ptr<Layout> contentLayout) {
     titleArea_ = std::make_shared<Container>(std::make_shared<BorderLayout>(), "TitleArea");
     title_ = std::make_shared<Label>(title, "Title");
@@ -44,7 +89,9 @@ void Form::build(const std::string& title, std::shared_ptr<Layout> contentLayout
     insertChild(1, contentPane_);
 }
 
-std::string Form::getTitle() const { return title_->getText(); }
+std::string Form::getTitle() const {
+    return title_->getText();
+}
 
 void Form::setTitle(const std::string& title) {
     KIT_ASSERT_EDT();
@@ -89,11 +136,58 @@ void Form::setFocused(const std::shared_ptr<Component>& component) {
     auto previous = focused_.lock();
     if (previous == component) return;
     focused_ = component;
-    if (previous) previous->repaint();
-    if (component) component->repaint();
+    if (previous) {
+        previous->focusLost();
+        previous->repaint();
+    }
+    // What the loser ran (an end of editing with its listeners) may have moved the focus on again.
+    if (component && focused_.lock() == component) {
+        component->focusGained();
+        component->repaint();
+    }
 }
 
-void Form::placeOnScreen(int screenWidth, int screenHeight) { setBounds(0, 0, screenWidth, screenHeight); }
+std::vector<std::shared_ptr<Component>> Form::getFocusOrder() {
+    std::vector<std::shared_ptr<Component>> order;
+    collectFocusable(*this, order);
+    // Rows first: sorted by their middles, then a component whose middle lies within the first of a
+    // row joins that row, and each row is read from the left.
+    auto middle = [](const std::shared_ptr<Component>& c) { return c->getAbsoluteY() + c->getHeight() / 2; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const auto& a, const auto& b) { return middle(a) < middle(b); });
+    for (std::size_t start = 0; start < order.size();) {
+        const int top = order[start]->getAbsoluteY();
+        const int bottom = top + order[start]->getHeight();
+        std::size_t end = start + 1;
+        while (end < order.size() && middle(order[end]) >= top && middle(order[end]) < bottom) ++end;
+        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                         order.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const auto& a, const auto& b) { return a->getAbsoluteX() < b->getAbsoluteX(); });
+        start = end;
+    }
+    return order;
+}
+
+void Form::moveFocus(bool backwards) {
+    KIT_ASSERT_EDT();
+    auto order = getFocusOrder();
+    if (order.empty()) return;
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    auto at = std::find(order.begin(), order.end(), getFocused());
+    std::ptrdiff_t index = 0;
+    if (at == order.end()) {
+        index = backwards ? count - 1 : 0;
+    } else {
+        index = ((at - order.begin()) + (backwards ? count - 1 : 1)) % count;
+    }
+    auto next = order[static_cast<std::size_t>(index)];
+    if (auto* parent = next->getParent()) parent->scrollComponentToVisible(next);
+    setFocused(next);
+}
+
+void Form::placeOnScreen(int screenWidth, int screenHeight) {
+    setBounds(0, 0, screenWidth, screenHeight);
+}
 
 void Form::layoutChildren() {
     int left = getInsetPx(LEFT);
@@ -145,20 +239,41 @@ void Form::componentRemoved(Component& component) {
     if (auto focused = focused_.lock(); focused && inside(focused)) focused_.reset();
     if (pressTarget_ && inside(pressTarget_)) pressTarget_.reset();
     if (dragOwner_ && inside(dragOwner_)) dragOwner_.reset();
+    if (chooser_) {
+        if (auto picker = chooser_->getPicker(); !picker || inside(picker)) chooser_.reset();
+    }
 }
 
 void Form::pointerPressed(int x, int y) {
     KIT_ASSERT_EDT();
     dragOwner_.reset();
-    pressTarget_ = getComponentAt(x, y);
+    pressTarget_.reset();
+    pressInChooser_ = chooser_ != nullptr;
+    if (chooser_) {
+        chooser_->pointerPressed(x, y);
+        return;
+    }
+    auto target = getComponentAt(x, y);
     pressX_ = lastX_ = x;
     pressY_ = lastY_ = y;
-    if (pressTarget_ && pressTarget_.get() != this) pressTarget_->pointerPressed(x, y);
+    std::shared_ptr<Component> focus;
+    for (Component* c = target.get(); c != nullptr && c != this; c = c->getParent()) {
+        if (c->isFocusable() && c->isEnabled()) {
+            focus = c->shared_from_this();
+            break;
+        }
+    }
+    setFocused(focus);
+    // Losing the focus may have run listeners that changed the form; the press goes where it landed.
+    if (target && target.get() != this && target->getComponentForm() == this) {
+        pressTarget_ = target;
+        pressTarget_->pointerPressed(x, y);
+    }
 }
 
 void Form::pointerDragged(int x, int y) {
     KIT_ASSERT_EDT();
-    if (!pressTarget_) return;
+    if (!pressTarget_ || pressInChooser_) return;
     if (dragOwner_) {
         dragOwner_->dragBy(x - lastX_, y - lastY_);
     } else {
@@ -181,6 +296,11 @@ void Form::pointerDragged(int x, int y) {
 
 void Form::pointerReleased(int x, int y) {
     KIT_ASSERT_EDT();
+    if (pressInChooser_) {
+        pressInChooser_ = false;
+        if (chooser_) chooser_->pointerReleased(x, y);
+        return;
+    }
     auto target = std::move(pressTarget_);
     auto owner = std::move(dragOwner_);
     pressTarget_.reset();
@@ -190,6 +310,53 @@ void Form::pointerReleased(int x, int y) {
     } else if (target && target.get() != this) {
         target->pointerReleased(x, y);
     }
+}
+
+void Form::pointerWheel(int x, int y, int notches) {
+    KIT_ASSERT_EDT();
+    if (chooser_) {
+        chooser_->wheel(notches);
+    } else if (Container* container = scrollableAt(*this, x, y, -notches)) {
+        container->setScrollY(container->getScrollY() - notches * kWheelStep);
+    }
+    repaint();
+}
+
+bool Form::keyPressed(const KeyEvent& event) {
+    KIT_ASSERT_EDT();
+    if (chooser_) {
+        chooser_->keyPressed(event);
+        return true;
+    }
+    if (auto focused = getFocused(); focused && focused->keyPressed(event)) return true;
+    if (event.key == Key::Tab && !event.ctrl() && !event.alt()) {
+        moveFocus(event.shift());
+        return true;
+    }
+    return unusedKey(event);
+}
+
+bool Form::textEntered(const std::string& text) {
+    KIT_ASSERT_EDT();
+    if (chooser_) {
+        chooser_->textEntered(text);
+        repaint();
+        return true;
+    }
+    auto focused = getFocused();
+    return focused && focused->textEntered(text);
+}
+
+void Form::openChooser(const std::shared_ptr<Picker>& picker) {
+    KIT_ASSERT_EDT();
+    chooser_ = std::make_unique<Chooser>(picker);
+    pressInChooser_ = false;
+    repaint();
+}
+
+void Form::chooserClosed(const Picker& picker) {
+    if (chooser_ && chooser_->getPicker().get() == &picker) chooser_.reset();
+    repaint();
 }
 
 }  // namespace kit

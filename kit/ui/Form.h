@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/ui/Container.h"
 #include "kit/ui/Events.h"
@@ -8,7 +9,9 @@
 
 namespace kit {
 
+class Chooser;
 class Label;
+class Picker;
 
 /// A screen: a title area at the top and a content pane (UIID "ContentPane", vertically scrollable,
 /// FlowLayout until another is set) under it, over the whole display less a strip at the bottom of
@@ -19,6 +22,7 @@ public:
     Form();
     explicit Form(const std::string& title);
     Form(const std::string& title, std::shared_ptr<Layout> contentLayout);
+    ~Form() override;
 
     std::string getComponentType() const override { return "Form"; }
     std::string getDisplayText() const override { return getTitle(); }
@@ -41,13 +45,34 @@ public:
     /// Height in pixels of the free strip at the bottom.
     int getBottomStripHeight() const;
 
+    /// The form's one focus owner, or null (as when the form first shows). Moving the focus tells the
+    /// component that lost it and then the one that gained it.
     std::shared_ptr<Component> getFocused() const { return focused_.lock(); }
     void setFocused(const std::shared_ptr<Component>& component);
+    /// The components Tab visits, in reading order: top to bottom, then left to right. Only visible,
+    /// enabled, focusable components not clipped away by their containers take part.
+    std::vector<std::shared_ptr<Component>> getFocusOrder();
+    /// Moves the focus to the next (or previous) component of the focus order, wrapping around, and
+    /// scrolls it into view. With nothing focused the first (or last) one gets it.
+    void moveFocus(bool backwards);
 
-    /// Pointer input in screen coordinates, as the port delivers it on the EDT.
+    /// Input in screen coordinates, as the kit's input entry points deliver it on the EDT. An open
+    /// chooser takes everything; otherwise a press focuses the focusable component under it (a press
+    /// elsewhere takes the focus away, which ends a field's editing), keys go to the focus owner
+    /// first, and the wheel scrolls the scrollable container under the pointer.
     void pointerPressed(int x, int y) override;
     void pointerDragged(int x, int y);
     void pointerReleased(int x, int y) override;
+    /// notches > 0 scrolls towards the top.
+    void pointerWheel(int x, int y, int notches);
+    bool keyPressed(const KeyEvent& event) override;
+    bool textEntered(const std::string& text) override;
+
+    /// The open chooser of a picker on this form (its top layer), or null.
+    Chooser* getChooser() const { return chooser_.get(); }
+    /// A picker of this form opens or closes its chooser.
+    void openChooser(const std::shared_ptr<Picker>& picker);
+    void chooserClosed(const Picker& picker);
 
     /// Layout bookkeeping used by the event loop and by Container.
     bool needsLayout() const { return needsLayout_; }
@@ -64,6 +89,8 @@ protected:
     Dimension calcPreferredSizeWithin(int /*width*/) override { return getPreferredSize(); }
     /// Sets the form's bounds on a screen of the given size: all of it, for a form.
     virtual void placeOnScreen(int screenWidth, int screenHeight);
+    /// A key that neither a chooser nor the focus owner used, other than Tab; answers whether it was used.
+    virtual bool unusedKey(const KeyEvent& /*event*/) { return false; }
     /// Whether the bottom strip is kept free inside this form (dialogs float above it).
     bool reserveBottomStrip_ = true;
 
@@ -77,6 +104,8 @@ private:
     std::weak_ptr<Component> focused_;
     std::shared_ptr<Component> pressTarget_;
     std::shared_ptr<Component> dragOwner_;
+    std::unique_ptr<Chooser> chooser_;
+    bool pressInChooser_ = false;
     int pressX_ = 0;
     int pressY_ = 0;
     int lastX_ = 0;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kit/ui/EdtAssert.h"
+#include "kit/ui/Form.h"
 
 namespace kit {
 
@@ -12,7 +13,8 @@ Picker::Picker() : Button(std::string(), "Picker") {}
 void Picker::setType(int type) {
     KIT_ASSERT_EDT();
     if (type != TYPE_STRINGS) {
-        throw std::invalid_argument("Picker::setType: type " + std::to_string(type) + " is not supported (only 4, strings)");
+        throw std::invalid_argument("Picker::setType: type " + std::to_string(type) +
+                                    " is not supported (only 4, strings)");
     }
     type_ = type;
 }
@@ -37,11 +39,15 @@ void Picker::setRenderingPrototype(const std::string& prototype) {
     invalidatePreferredSize();
 }
 
-std::string Picker::measuredText() const { return prototype_.empty() ? getText() : prototype_; }
+std::string Picker::measuredText() const {
+    return prototype_.empty() ? getText() : prototype_;
+}
 
 void Picker::openChooser() {
     KIT_ASSERT_EDT();
     chooserOpen_ = true;
+    if (Form* form = getComponentForm())
+        form->openChooser(std::static_pointer_cast<Picker>(shared_from_this()));
     repaint();
 }
 
@@ -52,11 +58,14 @@ void Picker::closeChooser(const std::optional<std::string>& choice) {
         throw std::invalid_argument("Picker::closeChooser: \"" + *choice + "\" is not an entry");
     }
     chooserOpen_ = false;
+    if (Form* form = getComponentForm()) form->chooserClosed(*this);
     if (choice) setSelectedString(*choice);
     repaint();
     fireActionEvent();
 }
 
-void Picker::released() { openChooser(); }
+void Picker::released() {
+    openChooser();
+}
 
 }  // namespace kit

@@ -1,8 +1,12 @@
 #include "kit/ui/TextField.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "kit/platform/Clipboard.h"
+#include "kit/platform/Display.h"
+#include "kit/platform/Port.h"
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Metrics.h"
@@ -13,8 +17,41 @@ namespace {
 
 // Number of UTF-8 characters (bytes that do not continue a sequence).
 std::size_t characterCount(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool continues(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::size_t previousBoundary(const std::string& text, std::size_t at) {
+    if (at == 0) return 0;
+    --at;
+    while (at > 0 && continues(text[at])) --at;
+    return at;
+}
+
+std::size_t nextBoundary(const std::string& text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    ++at;
+    while (at < text.size() && continues(text[at])) ++at;
+    return at;
+}
+
+// The first characters of text, at most count of them.
+std::string firstCharacters(const std::string& text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < count && end < text.size(); ++i) end = nextBoundary(text, end);
+    return text.substr(0, end);
+}
+
+Clipboard* clipboard() {
+    try {
+        return Display::getInstance().getPort().getClipboard();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -24,13 +61,18 @@ TextField::TextField() : TextField(std::string(), 0) {}
 TextField::TextField(const std::string& text) : TextField(text, 0) {}
 
 TextField::TextField(const std::string& text, int columns)
-    : Component("TextField"), text_(text), columns_(std::max(0, columns)) {
+    : Component("TextField"),
+      text_(text),
+      columns_(std::max(0, columns)),
+      caret_(text.size()),
+      anchor_(text.size()) {
     setFocusable(true);
 }
 
-void TextField::changeText(const std::string& text) {
+void TextField::changeText(const std::string& text, std::size_t caret) {
     bool sizeChanges = columns_ == 0 && text != text_;
     text_ = text;
+    caret_ = anchor_ = std::min(caret, text_.size());
     if (sizeChanges) {
         invalidatePreferredSize();
     } else {
@@ -41,7 +83,7 @@ void TextField::changeText(const std::string& text) {
 
 void TextField::setText(const std::string& text) {
     KIT_ASSERT_EDT();
-    changeText(text);
+    changeText(text, text.size());
 }
 
 void TextField::setConstraint(int constraint) {
@@ -51,7 +93,8 @@ void TextField::setConstraint(int constraint) {
 
 void TextField::setMaxSize(int maxSize) {
     KIT_ASSERT_EDT();
-    if (maxSize < 1) throw std::invalid_argument("TextField::setMaxSize: " + std::to_string(maxSize) + " is below 1");
+    if (maxSize < 1)
+        throw std::invalid_argument("TextField::setMaxSize: " + std::to_string(maxSize) + " is below 1");
     maxSize_ = maxSize;
 }
 
@@ -88,29 +131,63 @@ void TextField::removeActionListener(const std::shared_ptr<ActionListener>& list
 void TextField::startEditing() {
     KIT_ASSERT_EDT();
     if (!isEnabled()) return;
+    // Focusing the field starts the editing; outside a form there is no focus to take.
     if (Form* form = getComponentForm()) form->setFocused(shared_from_this());
+    beginEditing();
+}
+
+void TextField::beginEditing() {
+    if (editing_ || !isEnabled()) return;
     editing_ = true;
+    caret_ = anchor_ = text_.size();
     repaint();
+}
+
+void TextField::focusGained() {
+    beginEditing();
+}
+
+void TextField::focusLost() {
+    stopEditing();
+}
+
+void TextField::setCaret(std::size_t caret, bool extend) {
+    KIT_ASSERT_EDT();
+    caret = std::min(caret, text_.size());
+    while (caret > 0 && caret < text_.size() && continues(text_[caret])) --caret;
+    caret_ = caret;
+    if (!extend) anchor_ = caret;
+    repaint();
+}
+
+std::string TextField::getSelectedText() const {
+    return text_.substr(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void TextField::replaceSelection(const std::string& text) {
+    const std::size_t start = selectionStart();
+    changeText(text_.substr(0, start) + text + text_.substr(selectionEnd()), start + text.size());
 }
 
 void TextField::typeText(const std::string& characters) {
     KIT_ASSERT_EDT();
     if (!editing_) startEditing();
     for (std::size_t i = 0; i < characters.size();) {
-        std::size_t next = i + 1;
-        while (next < characters.size() && (static_cast<unsigned char>(characters[next]) & 0xC0) == 0x80) ++next;
-        if (characterCount(text_) >= static_cast<std::size_t>(maxSize_)) break;
-        changeText(text_ + characters.substr(i, next - i));
+        const std::size_t next = nextBoundary(characters, i);
+        const std::size_t kept = characterCount(text_) - characterCount(getSelectedText());
+        if (kept >= static_cast<std::size_t>(maxSize_)) break;
+        replaceSelection(characters.substr(i, next - i));
         i = next;
     }
 }
 
 void TextField::deleteChar() {
     KIT_ASSERT_EDT();
-    if (text_.empty()) return;
-    std::size_t cut = text_.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
-    changeText(text_.substr(0, cut));
+    if (caret_ == anchor_) {
+        if (caret_ == 0) return;
+        anchor_ = previousBoundary(text_, caret_);
+    }
+    replaceSelection({});
 }
 
 void TextField::stopEditing() {
@@ -124,19 +201,129 @@ void TextField::stopEditing() {
     });
 }
 
-void TextField::pointerPressed(int /*x*/, int /*y*/) {
-    if (Form* form = getComponentForm()) {
-        // Pressing another field ends the editing of the one being edited.
-        auto focused = std::dynamic_pointer_cast<TextField>(form->getFocused());
-        if (focused && focused.get() != this) focused->stopEditing();
-    }
+void TextField::pointerPressed(int x, int /*y*/) {
     startEditing();
+    if (!editing_) return;
+    // The caret goes to the character boundary nearest the press, measured as the painter lays the
+    // text out (a text wider than the field shows its end).
+    Style& style = getStyle();
+    const int left = getAbsoluteX() + getInsetPx(LEFT);
+    const int width = getWidth() - getInsetPx(LEFT) - getInsetPx(RIGHT);
+    const int textWidth = metrics::stringWidth(style, text_);
+    int origin = left;
+    if (textWidth > width) {
+        origin = left + width - textWidth;
+    } else if (style.getAlignment() == Style::CENTER) {
+        origin = left + (width - textWidth) / 2;
+    } else if (style.getAlignment() == Style::RIGHT) {
+        origin = left + width - textWidth;
+    }
+    std::size_t best = 0;
+    int bestDistance = std::abs(x - origin);
+    for (std::size_t at = nextBoundary(text_, 0); at <= text_.size() && at > 0;) {
+        const int distance = std::abs(x - origin - metrics::stringWidth(style, text_.substr(0, at)));
+        if (distance < bestDistance) {
+            best = at;
+            bestDistance = distance;
+        }
+        if (at == text_.size()) break;
+        at = nextBoundary(text_, at);
+    }
+    setCaret(best);
+}
+
+bool TextField::textEntered(const std::string& text) {
+    if (!editing_) return false;
+    typeText(text);
+    return true;
+}
+
+bool TextField::keyPressed(const KeyEvent& event) {
+    if (!editing_) {
+        if (event.key != Key::Enter || event.modifiers != 0) return false;
+        startEditing();
+        return editing_;
+    }
+    const bool shift = event.shift();
+    if (event.ctrl()) {
+        Clipboard* board = clipboard();
+        // Printable keys are their character.
+        switch (static_cast<int>(event.key)) {
+            case 'a':
+                anchor_ = 0;
+                setCaret(text_.size(), true);
+                return true;
+            case 'c':
+                if (board && caret_ != anchor_) board->setText(getSelectedText());
+                return true;
+            case 'x':
+                if (caret_ == anchor_) return true;
+                if (board) board->setText(getSelectedText());
+                replaceSelection({});
+                return true;
+            case 'v': {
+                if (!board) return true;
+                std::string pasted = board->getText();
+                // One line: the first line of what was copied, cut to the room left.
+                pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
+                const std::size_t kept = characterCount(text_) - characterCount(getSelectedText());
+                const std::size_t room = kept >= static_cast<std::size_t>(maxSize_) ? 0 : maxSize_ - kept;
+                pasted = firstCharacters(pasted, room);
+                if (!pasted.empty()) replaceSelection(pasted);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+    if (event.alt()) return false;
+    switch (event.key) {
+        case Key::Left:
+            if (!shift && caret_ != anchor_) {
+                setCaret(selectionStart());
+            } else {
+                setCaret(previousBoundary(text_, caret_), shift);
+            }
+            return true;
+        case Key::Right:
+            if (!shift && caret_ != anchor_) {
+                setCaret(selectionEnd());
+            } else {
+                setCaret(nextBoundary(text_, caret_), shift);
+            }
+            return true;
+        case Key::Home:
+            setCaret(0, shift);
+            return true;
+        case Key::End:
+            setCaret(text_.size(), shift);
+            return true;
+        case Key::Backspace:
+            deleteChar();
+            return true;
+        case Key::Delete:
+            if (caret_ == anchor_) {
+                if (caret_ == text_.size()) return true;
+                anchor_ = nextBoundary(text_, caret_);
+            }
+            replaceSelection({});
+            return true;
+        case Key::Enter:
+            stopEditing();
+            return true;
+        // Typed characters arrive as text; the Space key itself is not an edit.
+        case Key::Space:
+            return true;
+        default:
+            return false;
+    }
 }
 
 Dimension TextField::calcPreferredSize() {
     Style& style = getStyle();
-    int textW = columns_ > 0 ? columns_ * metrics::stringWidth(style, "X") : std::max(metrics::stringWidth(style, text_),
-                                                                                         metrics::stringWidth(style, "XXXX"));
+    int textW = columns_ > 0
+                    ? columns_ * metrics::stringWidth(style, "X")
+                    : std::max(metrics::stringWidth(style, text_), metrics::stringWidth(style, "XXXX"));
     return Dimension(textW + getInsetPx(LEFT) + getInsetPx(RIGHT),
                      metrics::fontHeight(style) + getInsetPx(TOP) + getInsetPx(BOTTOM));
 }

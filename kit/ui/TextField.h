@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,13 @@ namespace kit {
 
 /// A single-line editable text. The constraint chooses the kind of input (keyboard) and filters
 /// nothing: listeners validate what arrives.
+///
+/// While it is edited the field keeps a caret and a selection (between the anchor and the caret, byte
+/// offsets on character boundaries): a press places the caret; Left, Right, Home and End move it,
+/// with Shift extending the selection; Backspace and Delete remove the selection or one character;
+/// Ctrl+A selects everything and Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the port's
+/// clipboard; Enter ends the editing. Every edit is one change for the data-change listeners, each
+/// typed character being one edit. The field edits while it has the focus.
 class TextField : public Component {
 public:
     static constexpr int ANY = 0;
@@ -54,22 +63,44 @@ public:
     void startEditing();
     bool isEditing() const { return editing_; }
     void typeText(const std::string& characters);
+    /// Removes the selection, or else the character before the caret.
     void deleteChar();
     void stopEditing();
 
+    /// Byte offsets of the caret and of the other end of the selection (equal when none is selected).
+    std::size_t getCaret() const { return caret_; }
+    std::size_t getSelectionAnchor() const { return anchor_; }
+    /// Places the caret (moved back onto a character boundary, at most the end); with extend the
+    /// anchor stays, selecting what lies between.
+    void setCaret(std::size_t caret, bool extend = false);
+    /// The selected text.
+    std::string getSelectedText() const;
+
     void pointerPressed(int x, int y) override;
+    bool keyPressed(const KeyEvent& event) override;
+    bool textEntered(const std::string& text) override;
+    void focusGained() override;
+    void focusLost() override;
 
 protected:
     Dimension calcPreferredSize() override;
 
 private:
-    void changeText(const std::string& text);
+    /// The new text with the caret at caret, then the data-change listeners.
+    void changeText(const std::string& text, std::size_t caret);
+    /// Replaces the selection by text as one change.
+    void replaceSelection(const std::string& text);
+    void beginEditing();
+    std::size_t selectionStart() const { return std::min(caret_, anchor_); }
+    std::size_t selectionEnd() const { return std::max(caret_, anchor_); }
 
     std::string text_;
     int constraint_ = ANY;
     int maxSize_ = 124;
     int columns_ = 0;
     bool editing_ = false;
+    std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;
     ListenerList<DataChangedListener> dataListeners_;
     ListenerList<ActionListener> actionListeners_;
 };

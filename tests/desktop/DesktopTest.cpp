@@ -15,7 +15,7 @@
 
 #include "app/Bandora.h"
 #include "kit/platform/Display.h"
-#include "kit/ui/ComponentPainter.h"
+#include "kit/ui/Chooser.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Picker.h"
@@ -378,7 +378,7 @@ protected:
         twin_->port().openPicker(picker);
         compare("chooser of " + picker->getSelectedString());
         auto [x, y] = twin_->port().callOnEdt([&] {
-            auto geo = kit::painter::chooserGeometry(*picker, kWidth, kHeight);
+            auto geo = kit::Display::getInstance().getCurrent()->getChooser()->layout(kWidth, kHeight);
             const auto& strings = picker->getStrings();
             int row = static_cast<int>(std::find(strings.begin(), strings.end(), entry) - strings.begin());
             EXPECT_GE(row, geo.firstRow);

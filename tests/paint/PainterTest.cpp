@@ -17,6 +17,7 @@
 #include "kit/ui/BorderLayout.h"
 #include "kit/ui/BoxLayout.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Chooser.h"
 #include "kit/ui/ComponentPainter.h"
 #include "kit/ui/Dialog.h"
 #include "kit/ui/FlowLayout.h"
@@ -276,7 +277,8 @@ TEST(PainterTest, OpenChooserListsEntriesAndMapsRows) {
     port.openPicker(screen.picker);
     auto pixels = renderScreen(port);
     maybeWrite(port, "chooser.png");
-    auto geo = port.callOnEdt([&] { return painter::chooserGeometry(*screen.picker, 240, 320); });
+    auto geo =
+        port.callOnEdt([] { return Display::getInstance().getCurrent()->getChooser()->layout(240, 320); });
     ASSERT_EQ(geo.rowCount, 3);
     EXPECT_EQ(geo.visibleRows, 3);
     EXPECT_EQ(geo.rowAt(geo.x + 5, geo.y + geo.padding + geo.rowHeight + 1), 1);

@@ -1,0 +1,167 @@
+#include "kit/ui/Chooser.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "kit/platform/Display.h"
+#include "kit/ui/Metrics.h"
+#include "kit/ui/Picker.h"
+#include "resources/UIManager.h"
+
+namespace kit {
+
+namespace {
+
+// Rows one notch of the wheel scrolls.
+constexpr int kWheelRows = 3;
+
+bool startsWith(const std::string& entry, const std::string& prefix) {
+    if (prefix.empty() || entry.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(entry[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int Chooser::Geometry::rowAt(int screenX, int screenY) const {
+    if (screenX < x || screenX >= x + width) return -1;
+    const int top = y + padding;
+    if (screenY < top || screenY >= top + visibleRows * rowHeight) return -1;
+    const int row = firstRow + (screenY - top) / rowHeight;
+    return row < rowCount ? row : -1;
+}
+
+Chooser::Chooser(const std::shared_ptr<Picker>& picker) : picker_(picker) {
+    const auto& strings = picker->getStrings();
+    auto it = std::find(strings.begin(), strings.end(), picker->getSelectedString());
+    highlight_ = it == strings.end() ? -1 : static_cast<int>(it - strings.begin());
+}
+
+Chooser::Geometry Chooser::layout(int screenWidth, int screenHeight) const {
+    Geometry geo;
+    auto picker = picker_.lock();
+    if (!picker) return geo;
+    auto& manager = UIManager::getInstance();
+    const Style list = manager.getComponentStyle("PickerList");
+    const Style item = manager.getComponentStyle("PickerListItem");
+    const auto& strings = picker->getStrings();
+    geo.rowCount = static_cast<int>(strings.size());
+    const int itemPadV = item.getPaddingPixels(Style::TOP) + item.getPaddingPixels(Style::BOTTOM);
+    const int itemPadH = item.getPaddingPixels(Style::LEFT) + item.getPaddingPixels(Style::RIGHT);
+    geo.rowHeight = std::max(1, metrics::fontHeight(item) + itemPadV);
+    geo.padding = list.getPaddingPixels(Style::TOP) + metrics::borderThickness(list);
+    int widest = metrics::stringWidth(item, picker->getRenderingPrototype());
+    for (const auto& s : strings) widest = std::max(widest, metrics::stringWidth(item, s));
+    const int maxWidth = std::max(1, screenWidth * 9 / 10);
+    const int maxHeight = std::max(geo.rowHeight, screenHeight * 8 / 10 - 2 * geo.padding);
+    geo.width = std::clamp(std::max(widest + itemPadH + 2 * geo.padding, screenWidth / 2), 1, maxWidth);
+    geo.visibleRows = std::clamp(maxHeight / geo.rowHeight, 1, std::max(1, geo.rowCount));
+    geo.height = geo.visibleRows * geo.rowHeight + 2 * geo.padding;
+    geo.x = (screenWidth - geo.width) / 2;
+    geo.y = (screenHeight - geo.height) / 2;
+    const int first = firstRow_ ? *firstRow_ : std::max(highlight_, 0) - geo.visibleRows / 2;
+    geo.firstRow = std::clamp(first, 0, std::max(0, geo.rowCount - geo.visibleRows));
+    return geo;
+}
+
+Chooser::Geometry Chooser::layout() const {
+    auto& display = Display::getInstance();
+    return layout(display.getDisplayWidth(), display.getDisplayHeight());
+}
+
+void Chooser::pointerPressed(int /*x*/, int /*y*/) {
+    pressed_ = true;
+}
+
+void Chooser::pointerReleased(int x, int y) {
+    if (!pressed_) return;
+    pressed_ = false;
+    auto picker = picker_.lock();
+    if (!picker) return;
+    const Geometry geo = layout();
+    const int row = geo.rowAt(x, y);
+    if (row >= 0) {
+        choose(picker->getStrings()[static_cast<std::size_t>(row)]);
+    } else if (!geo.contains(x, y)) {
+        choose(std::nullopt);
+    }
+}
+
+void Chooser::wheel(int notches) {
+    const Geometry geo = layout();
+    firstRow_ =
+        std::clamp(geo.firstRow - notches * kWheelRows, 0, std::max(0, geo.rowCount - geo.visibleRows));
+}
+
+void Chooser::keyPressed(const KeyEvent& event) {
+    auto picker = picker_.lock();
+    if (!picker) return;
+    const Geometry geo = layout();
+    const int page = std::max(1, geo.visibleRows - 1);
+    switch (event.key) {
+        case Key::Up:
+            highlight(highlight_ - 1);
+            break;
+        case Key::Down:
+            highlight(highlight_ + 1);
+            break;
+        case Key::PageUp:
+            highlight(highlight_ - page);
+            break;
+        case Key::PageDown:
+            highlight(highlight_ + page);
+            break;
+        case Key::Home:
+            highlight(0);
+            break;
+        case Key::End:
+            highlight(geo.rowCount - 1);
+            break;
+        case Key::Escape:
+            choose(std::nullopt);
+            break;
+        case Key::Enter:
+            if (highlight_ >= 0 && highlight_ < geo.rowCount)
+                choose(picker->getStrings()[static_cast<std::size_t>(highlight_)]);
+            break;
+        default:
+            break;
+    }
+}
+
+void Chooser::textEntered(const std::string& text) {
+    auto picker = picker_.lock();
+    if (!picker) return;
+    const auto& strings = picker->getStrings();
+    const int count = static_cast<int>(strings.size());
+    for (int step = 1; step <= count; ++step) {
+        const int row = (std::max(highlight_, -1) + step) % count;
+        if (startsWith(strings[static_cast<std::size_t>(row)], text)) {
+            highlight(row);
+            return;
+        }
+    }
+}
+
+void Chooser::highlight(int row) {
+    const Geometry geo = layout();
+    if (geo.rowCount == 0) return;
+    highlight_ = std::clamp(row, 0, geo.rowCount - 1);
+    // Scrolled only as far as it takes to bring the highlight into view.
+    int first = geo.firstRow;
+    if (highlight_ < first) first = highlight_;
+    if (highlight_ >= first + geo.visibleRows) first = highlight_ - geo.visibleRows + 1;
+    firstRow_ = first;
+    if (auto picker = picker_.lock()) picker->repaint();
+}
+
+void Chooser::choose(const std::optional<std::string>& entry) {
+    // Closing drops this layer: nothing of it is touched afterwards.
+    if (auto picker = picker_.lock()) picker->closeChooser(entry);
+}
+
+}  // namespace kit

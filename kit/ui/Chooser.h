@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/ui/KeyEvent.h"
+
+namespace kit {
+
+class Picker;
+
+/// The open chooser of a picker: a panel of rows, one per entry, over the form that holds the picker.
+/// The form keeps it as its top layer while it is open and sends it every pointer, wheel, key and
+/// text event; it holds its own highlight and scroll position, and the painter draws it from here.
+/// A press and release on a row chooses that entry, a release outside the panel cancels; the keys
+/// move the highlight (Up, Down, PageUp, PageDown, Home, End), Enter chooses it and Escape cancels;
+/// typed text jumps to the next entry that starts with it.
+class Chooser {
+public:
+    /// Where the panel sits on a screen: visibleRows rows of rowHeight show from firstRow on.
+    struct Geometry {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        int padding = 0;
+        int rowHeight = 1;
+        int firstRow = 0;
+        int visibleRows = 0;
+        int rowCount = 0;
+
+        /// The entry index under a screen point, or -1 when the point is on no row.
+        int rowAt(int screenX, int screenY) const;
+        bool contains(int screenX, int screenY) const {
+            return screenX >= x && screenY >= y && screenX < x + width && screenY < y + height;
+        }
+    };
+
+    explicit Chooser(const std::shared_ptr<Picker>& picker);
+
+    std::shared_ptr<Picker> getPicker() const { return picker_.lock(); }
+    /// The panel on a screen of the given size; until the list is scrolled the highlighted entry
+    /// shows near the middle.
+    Geometry layout(int screenWidth, int screenHeight) const;
+    /// The panel on the display.
+    Geometry layout() const;
+    /// The highlighted entry, -1 for none (the selection is highlighted when the chooser opens).
+    int getHighlight() const { return highlight_; }
+
+    void pointerPressed(int x, int y);
+    void pointerReleased(int x, int y);
+    /// Scrolls by notches of the wheel, positive towards the top of the list.
+    void wheel(int notches);
+    void keyPressed(const KeyEvent& event);
+    void textEntered(const std::string& text);
+
+private:
+    void highlight(int row);
+    void choose(const std::optional<std::string>& entry);
+
+    std::weak_ptr<Picker> picker_;
+    int highlight_ = -1;
+    std::optional<int> firstRow_;
+    bool pressed_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,53 @@
+#include "kit/ui/Input.h"
+
+#include "kit/platform/Display.h"
+#include "kit/ui/EdtAssert.h"
+#include "kit/ui/EventLoop.h"
+#include "kit/ui/Form.h"
+
+namespace kit::input {
+
+namespace {
+
+std::shared_ptr<Form> current() {
+    KIT_ASSERT_EDT();
+    return Display::getInstance().getCurrent();
+}
+
+}  // namespace
+
+void pointerPressed(int x, int y) {
+    if (auto form = current()) form->pointerPressed(x, y);
+}
+
+void pointerDragged(int x, int y) {
+    if (auto form = current()) form->pointerDragged(x, y);
+}
+
+void pointerReleased(int x, int y) {
+    if (auto form = current()) form->pointerReleased(x, y);
+}
+
+void wheel(int x, int y, int notches) {
+    if (auto form = current(); form && notches != 0) form->pointerWheel(x, y, notches);
+}
+
+void keyPressed(Key key, int modifiers) {
+    if (auto form = current()) form->keyPressed(KeyEvent{key, modifiers});
+}
+
+void keyReleased(Key /*key*/, int /*modifiers*/) {
+    // Every key acts as it goes down; the release only ends it.
+    current();
+}
+
+void textEntered(const std::string& text) {
+    if (auto form = current(); form && !text.empty()) form->textEntered(text);
+}
+
+void screenResized() {
+    if (auto form = current()) form->layoutNow();
+    if (auto* loop = EventLoop::current()) loop->requestRepaint();
+}
+
+}  // namespace kit::input

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "kit/ui/KeyEvent.h"
+
+namespace kit {
+
+/// The kit's input entry points: what a port hands over once it has turned its device events into
+/// kit terms. Each runs on the EDT (a port posts it as an input event) and goes to the current form,
+/// which routes it (see Form); nothing here looks at a component.
+namespace input {
+
+/// Pointer (mouse button or finger) at a screen point.
+void pointerPressed(int x, int y);
+void pointerDragged(int x, int y);
+void pointerReleased(int x, int y);
+/// Notches of the wheel with the pointer at a screen point; positive scrolls towards the top.
+void wheel(int x, int y, int notches);
+void keyPressed(Key key, int modifiers);
+void keyReleased(Key key, int modifiers);
+/// Text the user committed: typed characters, already composed.
+void textEntered(const std::string& text);
+/// The screen changed size: the current form lays itself out again.
+void screenResized();
+
+}  // namespace input
+}  // namespace kit
