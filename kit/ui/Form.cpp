@@ -20,8 +20,9 @@ constexpr int kDragThreshold = 6;
 // Pixels one notch of the wheel scrolls.
 constexpr int kWheelStep = 48;
 
-// Whether a component shows on the screen: it and every ancestor are visible, and no ancestor clips
-// it away entirely (a page of tabs slid out of view, a row scrolled off).
+// Whether a component can show on the screen: it and every ancestor are visible, and no ancestor
+// that does not scroll clips it away entirely (a page of tabs slid out of view). What a scrolling
+// container hides can be scrolled into view.
 bool showsOnScreen(const Component& component) {
     int left = component.getAbsoluteX();
     int top = component.getAbsoluteY();
@@ -29,6 +30,14 @@ bool showsOnScreen(const Component& component) {
     int bottom = top + component.getHeight();
     for (const Component* c = &component; c != nullptr; c = c->getParent()) {
         if (!c->isVisible()) return false;
+        if (auto* container = dynamic_cast<const Container*>(c);
+            c != &component && container && (container->isScrollableX() || container->isScrollableY())) {
+            // Scrolled into view, the component shows wherever this container shows.
+            left = c->getAbsoluteX();
+            top = c->getAbsoluteY();
+            right = left + c->getWidth();
+            bottom = top + c->getHeight();
+        }
         left = std::max(left, c->getAbsoluteX());
         top = std::max(top, c->getAbsoluteY());
         right = std::min(right, c->getAbsoluteX() + c->getWidth());
