@@ -325,3 +325,50 @@ TEST(MainForm, AnUnsafeShopHostFallsBackToTheDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainFormKeys, TabVisitsTheChannelPageInReadingOrder) {
+    AppHarness h;
+    h.launch();
+    auto& m = h.main();
+    const auto order = h.port().callOnEdt([&] { return m.getForm()->getFocusOrder(); });
+    ASSERT_EQ(order.size(), 8u);
+    const std::vector<std::shared_ptr<kit::Component>> lookup{m.getTypePicker(), m.getChannelField(),
+                                                              m.getChannelPicker(), m.getSubchannelField(),
+                                                              m.getSubchannelPicker()};
+    for (std::size_t i = 0; i < lookup.size(); ++i) EXPECT_EQ(order[i], lookup[i]) << i;
+    EXPECT_EQ(order[5]->getComponentType(), "Button");  // the promotion
+    EXPECT_EQ(
+        h.port().callOnEdt([&] { return order[6]->getDisplayText() + "," + order[7]->getDisplayText(); }),
+        "Channel,Frequency");
+    // Nothing has the focus until the first Tab.
+    EXPECT_EQ(h.port().callOnEdt([&] { return m.getForm()->getFocused(); }), nullptr);
+}
+
+TEST(MainFormKeys, TypingAfterTabsDoesWhatTypingAfterAClickDoes) {
+    // What the channel row shows after the same keys, reached once by a click and once by Tab.
+    auto reach = [](bool byKeyboard) {
+        AppHarness h;
+        h.launch();
+        auto& m = h.main();
+        h.pick(m.getTypePicker(), "PMR");
+        if (byKeyboard) {
+            // The service picker kept the focus from its press: the next component is the field.
+            h.port().pressKey(kit::Key::Tab);
+            EXPECT_EQ(h.port().callOnEdt([&] { return m.getForm()->getFocused(); }), m.getChannelField());
+            h.port().textInput("5");
+            h.port().pressKey(kit::Key::Enter);
+        } else {
+            h.type(m.getChannelField(), "5");
+        }
+        return std::make_pair(h.port().callOnEdt([&] { return m.getChannelPicker()->getSelectedString(); }),
+                              h.texts(m.getChannelResultContainer()));
+    };
+    const auto clicked = reach(false);
+    const auto tabbed = reach(true);
+    EXPECT_EQ(tabbed, clicked);
+    EXPECT_EQ(clicked.first, "5");
+}
+
+}  // namespace
