@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -18,6 +20,7 @@
 #include "kit/ui/Chooser.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/Form.h"
+#include "kit/ui/KeyEvent.h"
 #include "kit/ui/Picker.h"
 #include "kit/ui/Tabs.h"
 #include "kit/ui/TextField.h"
@@ -360,6 +363,27 @@ protected:
         waitForFrames(before);
     }
 
+    // Presses keys (xdotool names, no modifiers) in the window.
+    void keys(const std::vector<std::string>& names) {
+        int before = frameCount();
+        std::vector<std::string> argv{"/usr/bin/xdotool", "key", "--window", window_, "--delay", "30"};
+        argv.insert(argv.end(), names.begin(), names.end());
+        output(argv, display_);
+        waitForFrames(before);
+    }
+
+    // Turns the wheel at a point: positive notches towards the top, as the kit counts them.
+    void wheelAt(int x, int y, int notches) {
+        int before = frameCount();
+        std::vector<std::string> argv{"/usr/bin/xdotool", "mousemove",      "--window", window_,
+                                      std::to_string(x),  std::to_string(y)};
+        for (int i = 0; i < std::abs(notches); ++i) {
+            argv.insert(argv.end(), {"click", notches > 0 ? "4" : "5"});
+        }
+        output(argv, display_);
+        waitForFrames(before);
+    }
+
     std::pair<int, int> centre(const std::shared_ptr<kit::Component>& c) {
         return twin_->port().callOnEdt([&] {
             return std::pair<int, int>(c->getAbsoluteX() + c->getWidth() / 2,
@@ -391,12 +415,14 @@ protected:
         twin_->port().choosePickerEntry(entry);
     }
 
-    void compare(const std::string& state) {
+    void compare(const std::string& state) { compare(state, kWidth, kHeight); }
+
+    void compare(const std::string& state, int expectedWidth, int expectedHeight) {
         int width = 0;
         int height = 0;
         std::vector<std::uint32_t> window = screenshot(width, height);
-        ASSERT_EQ(width, kWidth) << state;
-        ASSERT_EQ(height, kHeight) << state;
+        ASSERT_EQ(width, expectedWidth) << state;
+        ASSERT_EQ(height, expectedHeight) << state;
         std::vector<std::uint32_t> expected = twin_->render();
         const double fraction = painttest::differingFraction(window, expected);
         RecordProperty(state, std::to_string(fraction));
@@ -574,4 +600,121 @@ TEST_F(DesktopTest, WindowHasItsClassAndIcon) {
     EXPECT_NE(properties.find("WM_CLASS(STRING) = \"bandora-free\", \"bandora-free\""), std::string::npos)
         << properties;
     EXPECT_NE(properties.find("Icon (24 x 24)"), std::string::npos) << properties;
+}
+
+TEST_F(DesktopTest, DialogAnswersTabEnterAndEscape) {
+    launchWithTwin();
+    if (HasFatalFailure()) return;
+    auto& main = twin_->main();
+    auto tabButton =
+        twin_->port().callOnEdt([&] { return main.getTabs()->getTabsContainer()->getComponentAt(1); });
+    click(tabButton);
+    twin_->selectTab(1);
+    auto field = main.getFrequencySearchField();
+    click(field);
+    twin_->port().click(field);
+    typeText("..");
+    twin_->port().typeText("..");
+    twin_->port().endEditing();
+    ASSERT_NE(twin_->port().getCurrentDialog(), nullptr);
+    compare("dialog shown");
+    keys({"Tab"});
+    twin_->port().pressKey(kit::Key::Tab);
+    compare("dialog with its button focused");
+    keys({"Escape"});
+    twin_->port().pressKey(kit::Key::Escape);
+    ASSERT_EQ(twin_->port().getCurrentDialog(), nullptr);
+    compare("dialog closed by Escape");
+
+    click(field);
+    twin_->port().click(field);
+    typeText("x");
+    twin_->port().typeText("x");
+    twin_->port().endEditing();
+    ASSERT_NE(twin_->port().getCurrentDialog(), nullptr);
+    keys({"Return"});
+    twin_->port().pressKey(kit::Key::Enter);
+    ASSERT_EQ(twin_->port().getCurrentDialog(), nullptr);
+    compare("dialog closed by Enter");
+    EXPECT_TRUE(app_->running());
+}
+
+TEST_F(DesktopTest, ChooserByKeyboardAndWheel) {
+    launchWithTwin();
+    if (HasFatalFailure()) return;
+    auto& main = twin_->main();
+    // Tab reaches the service picker, Enter opens its chooser, the arrows move the highlight.
+    keys({"Tab", "Return", "Down", "Down"});
+    for (kit::Key key : {kit::Key::Tab, kit::Key::Enter, kit::Key::Down, kit::Key::Down})
+        twin_->port().pressKey(key);
+    ASSERT_NE(twin_->port().getOpenPicker(), nullptr);
+    compare("chooser with the highlight moved");
+    auto [x, y] = twin_->port().callOnEdt([] {
+        auto geo = kit::Display::getInstance().getCurrent()->getChooser()->layout(kWidth, kHeight);
+        return std::pair<int, int>(geo.x + geo.width / 2, geo.y + geo.height / 2);
+    });
+    wheelAt(x, y, -2);
+    twin_->port().wheel(x, y, -2);
+    compare("chooser scrolled by the wheel");
+    keys({"Return"});
+    twin_->port().pressKey(kit::Key::Enter);
+    ASSERT_EQ(twin_->port().getOpenPicker(), nullptr);
+    compare("entry chosen by Enter");
+    const std::string chosen =
+        twin_->port().callOnEdt([&] { return main.getTypePicker()->getSelectedString(); });
+    keys({"Return", "Escape"});
+    twin_->port().pressKey(kit::Key::Enter);
+    twin_->port().pressKey(kit::Key::Escape);
+    EXPECT_EQ(twin_->port().callOnEdt([&] { return main.getTypePicker()->getSelectedString(); }), chosen);
+    compare("chooser cancelled by Escape");
+    EXPECT_TRUE(app_->running());
+}
+
+TEST_F(DesktopTest, AResizedWindowLooksAsHeadlessAtTheNewSize) {
+    launchWithTwin();
+    if (HasFatalFailure()) return;
+    int before = frameCount();
+    // Wider than high, and still within the screen from where the window stands.
+    output({"/usr/bin/xdotool", "windowsize", window_, "680", "400"}, display_);
+    waitForFrames(before);
+    // The size the window got (its minimum size may hold it taller).
+    const auto [width, height] = windowSize();
+    EXPECT_GT(width, height);
+    twin_->port().setScreenSize(width, height);
+    compare("landscape after a resize", width, height);
+    // Input still lands where the new layout put things.
+    keys({"Tab", "Return"});
+    twin_->port().pressKey(kit::Key::Tab);
+    twin_->port().pressKey(kit::Key::Enter);
+    compare("chooser after a resize", width, height);
+    EXPECT_TRUE(app_->running());
+}
+
+TEST_F(DesktopTest, CopyAndPasteGoThroughTheSystemClipboard) {
+    launchWithTwin();
+    if (HasFatalFailure()) return;
+    auto& main = twin_->main();
+    auto tabButton =
+        twin_->port().callOnEdt([&] { return main.getTabs()->getTabsContainer()->getComponentAt(1); });
+    click(tabButton);
+    twin_->selectTab(1);
+    auto from = main.getFrequencySearchField();
+    click(from);
+    twin_->port().click(from);
+    int before = frameCount();
+    output({"/usr/bin/xdotool", "type", "--window", window_, "--delay", "30", "446.00625"}, display_);
+    waitForFrames(before);
+    twin_->port().textInput("446.00625");
+    // Select all, copy, empty the field and paste: the window's copy reaches its paste only through
+    // the display's clipboard. Enter then searches, and the result table shows only if it arrived.
+    keys({"ctrl+a", "ctrl+c", "BackSpace", "ctrl+v", "Return"});
+    twin_->port().pressKey(kit::keyOf('a'), kit::KeyEvent::CTRL);
+    twin_->port().pressKey(kit::keyOf('c'), kit::KeyEvent::CTRL);
+    twin_->port().pressKey(kit::Key::Backspace);
+    twin_->port().pressKey(kit::keyOf('v'), kit::KeyEvent::CTRL);
+    twin_->port().pressKey(kit::Key::Enter);
+    EXPECT_EQ(twin_->port().callOnEdt([&] { return from->getText(); }), "446.00625");
+    ASSERT_NE(main.getFrequencyResultContainer(), nullptr);
+    compare("search for the pasted frequency");
+    EXPECT_TRUE(app_->running());
 }
