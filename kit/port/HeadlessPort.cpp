@@ -2,18 +2,11 @@
 
 #include <atomic>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
-
-#include <algorithm>
 
 #include "kit/platform/Clipboard.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Chooser.h"
-#include "kit/ui/Container.h"
-#include "kit/ui/Dialog.h"
 #include "kit/ui/EventLoop.h"
-#include "kit/ui/Form.h"
 #include "kit/ui/Input.h"
 #include "kit/ui/Picker.h"
 #include "kit/ui/TextField.h"
@@ -102,6 +95,11 @@ void HeadlessPort::waitForIdle(std::chrono::milliseconds timeout) {
 }
 
 void HeadlessPort::runOnEdtAndWait(const std::function<void()>& fn) {
+    // Already on the EDT (a driver helper called from inside fn): waiting for idle would wait for itself.
+    if (loop_->isEdtThread()) {
+        fn();
+        return;
+    }
     // Shared with the posted event, which may outlive this call when fn waits in a modal dialog.
     auto failure = std::make_shared<std::exception_ptr>();
     auto done = std::make_shared<std::atomic<bool>>(false);
@@ -144,14 +142,6 @@ void HeadlessPort::advanceClock(int milliseconds) {
     post([] {});
     waitForIdle();
 }
-
-namespace {
-
-std::shared_ptr<Form> currentForm() {
-    return Display::getInstance().getCurrent();
-}
-
-}  // namespace
 
 void HeadlessPort::pointerPress(int x, int y) {
     post([x, y] { input::pointerPressed(x, y); });
@@ -208,11 +198,8 @@ void HeadlessPort::click(int x, int y) {
 
 void HeadlessPort::click(const std::shared_ptr<Component>& component) {
     if (!component) throw std::invalid_argument("HeadlessPort::click: null component");
-    auto centre = callOnEdt([&] {
-        return std::pair<int, int>(component->getAbsoluteX() + component->getWidth() / 2,
-                                   component->getAbsoluteY() + component->getHeight() / 2);
-    });
-    click(centre.first, centre.second);
+    const ScreenPoint centre = callOnEdt([&] { return ComponentTree::centreOf(*component); });
+    click(centre.x, centre.y);
 }
 
 void HeadlessPort::drag(int fromX, int fromY, int toX, int toY) {
@@ -225,10 +212,7 @@ void HeadlessPort::drag(int fromX, int fromY, int toX, int toY) {
 }
 
 void HeadlessPort::typeText(const std::string& text) {
-    if (!callOnEdt([] {
-            auto form = currentForm();
-            return form && form->getFocused();
-        }))
+    if (!callOnEdt([] { return ComponentTree::current().hasFocus(); }))
         throw std::logic_error("HeadlessPort: nothing has the focus");
     textInput(text);
 }
@@ -246,27 +230,8 @@ void HeadlessPort::endEditing() {
     pressKey(Key::Enter);
 }
 
-namespace {
-
-template <typename Visit>
-bool walk(const std::shared_ptr<Component>& component, const Visit& visit) {
-    if (!component) return false;
-    if (visit(component)) return true;
-    if (auto container = std::dynamic_pointer_cast<Container>(component)) {
-        for (const auto& child : container->getChildren()) {
-            if (walk(child, visit)) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 std::shared_ptr<Picker> HeadlessPort::getOpenPicker() {
-    return callOnEdt([] {
-        auto form = currentForm();
-        return form && form->getChooser() ? form->getChooser()->getPicker() : nullptr;
-    });
+    return callOnEdt([] { return ComponentTree::current().getOpenPicker(); });
 }
 
 void HeadlessPort::openPicker(const std::shared_ptr<Picker>& picker) {
@@ -274,16 +239,12 @@ void HeadlessPort::openPicker(const std::shared_ptr<Picker>& picker) {
 }
 
 void HeadlessPort::choosePickerEntry(const std::string& entry) {
-    auto picker = getOpenPicker();
-    if (!picker) throw std::logic_error("HeadlessPort::choosePickerEntry: no chooser is open");
-    const auto index = callOnEdt([&] {
-        const auto& strings = picker->getStrings();
-        return std::find(strings.begin(), strings.end(), entry) - strings.begin();
-    });
-    if (index == static_cast<std::ptrdiff_t>(callOnEdt([&] { return picker->getStrings().size(); })))
+    if (!getOpenPicker()) throw std::logic_error("HeadlessPort::choosePickerEntry: no chooser is open");
+    const auto index = callOnEdt([&] { return ComponentTree::current().findChooserEntry(entry); });
+    if (!index)
         throw std::invalid_argument("HeadlessPort::choosePickerEntry: \"" + entry + "\" is not an entry");
     post([] { input::keyPressed(Key::Home, 0); });
-    for (std::ptrdiff_t i = 0; i < index; ++i) post([] { input::keyPressed(Key::Down, 0); });
+    for (int i = 0; i < *index; ++i) post([] { input::keyPressed(Key::Down, 0); });
     post([] { input::keyPressed(Key::Enter, 0); });
     waitForIdle();
 }
@@ -294,18 +255,12 @@ void HeadlessPort::cancelPicker() {
 }
 
 std::shared_ptr<Dialog> HeadlessPort::getCurrentDialog() {
-    return std::dynamic_pointer_cast<Dialog>(currentForm());
+    return callOnEdt([] { return ComponentTree::current().getDialog(); });
 }
 
 void HeadlessPort::pressDialogButton(const std::string& text) {
-    auto dialog = getCurrentDialog();
-    if (!dialog) throw std::logic_error("HeadlessPort::pressDialogButton: no dialog is showing");
-    auto button = callOnEdt([&] {
-        for (const auto& b : dialog->getButtons()) {
-            if (b->getText() == text) return b;
-        }
-        return std::shared_ptr<Button>();
-    });
+    if (!getCurrentDialog()) throw std::logic_error("HeadlessPort::pressDialogButton: no dialog is showing");
+    auto button = callOnEdt([&] { return ComponentTree::current().findDialogButton(text); });
     if (!button)
         throw std::logic_error("HeadlessPort::pressDialogButton: the dialog has no button \"" + text + "\"");
     click(button);
@@ -351,62 +306,20 @@ bool HeadlessPort::handUrl(const std::string& url, const std::string& caller) {
     return accepted;
 }
 
-namespace {
-
-ComponentInfo describe(Component& c) {
-    ComponentInfo info{
-        c.getComponentType(), c.getUIID(),      c.getName(),  c.getDisplayText(), c.isVisible(),
-        c.getAbsoluteX(),     c.getAbsoluteY(), c.getWidth(), c.getHeight(),      {}};
-    if (auto* container = dynamic_cast<Container*>(&c)) {
-        for (const auto& child : container->getChildren()) info.children.push_back(describe(*child));
-    }
-    return info;
-}
-
-void dump(const ComponentInfo& info, int depth, std::ostringstream& out) {
-    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << info.type;
-    if (!info.text.empty()) out << " \"" << info.text << '"';
-    out << " [" << info.uiid << "] " << info.x << ',' << info.y << ' ' << info.width << 'x' << info.height;
-    if (!info.visible) out << " (hidden)";
-    out << '\n';
-    for (const auto& child : info.children) dump(child, depth + 1, out);
-}
-
-}  // namespace
-
 ComponentInfo HeadlessPort::readTree() {
-    return callOnEdt([] {
-        auto form = currentForm();
-        return form ? describe(*form) : ComponentInfo{};
-    });
+    return callOnEdt([] { return ComponentTree::current().describe(); });
 }
 
 std::string HeadlessPort::dumpTree() {
-    std::ostringstream out;
-    dump(readTree(), 0, out);
-    return out.str();
+    return ComponentTree::dump(readTree());
 }
 
 std::shared_ptr<Component> HeadlessPort::findByText(const std::string& text) {
-    return callOnEdt([&] {
-        std::shared_ptr<Component> found;
-        walk(currentForm(), [&](const std::shared_ptr<Component>& c) {
-            if (c->getDisplayText() == text && c->getComponentType() != "Form") found = c;
-            return found != nullptr;
-        });
-        return found;
-    });
+    return callOnEdt([&] { return ComponentTree::current().findByText(text); });
 }
 
 std::vector<std::shared_ptr<Component>> HeadlessPort::findByUIID(const std::string& uiid) {
-    return callOnEdt([&] {
-        std::vector<std::shared_ptr<Component>> found;
-        walk(currentForm(), [&](const std::shared_ptr<Component>& c) {
-            if (c->getUIID() == uiid) found.push_back(c);
-            return false;
-        });
-        return found;
-    });
+    return callOnEdt([&] { return ComponentTree::current().findByUIID(uiid); });
 }
 
 }  // namespace kit

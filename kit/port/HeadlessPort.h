@@ -10,6 +10,7 @@
 
 #include "kit/platform/Display.h"
 #include "kit/platform/Lifecycle.h"
+#include "kit/ui/ComponentTree.h"
 #include "kit/ui/KeyEvent.h"
 
 namespace kit {
@@ -19,21 +20,6 @@ class Dialog;
 class EventLoop;
 class Picker;
 class TextField;
-
-/// One component as read back from the tree: kind, UIID, name, shown text, own visibility, bounds
-/// on the screen, and its children.
-struct ComponentInfo {
-    std::string type;
-    std::string uiid;
-    std::string name;
-    std::string text;
-    bool visible = true;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<ComponentInfo> children;
-};
 
 /// A platform without a screen, for tests. Constructing it installs it in the Display together with
 /// an event loop whose EDT starts at once; destroying it stops the EDT. The calling thread plays
@@ -61,7 +47,8 @@ public:
     EventLoop& getEventLoop() const { return *loop_; }
 
     /// Runs fn on the EDT and returns when the EDT is idle; an exception fn throws is rethrown here.
-    /// When fn opens a modal dialog this returns while fn still waits inside it.
+    /// When fn opens a modal dialog this returns while fn still waits inside it. Called on the EDT it
+    /// runs fn at once.
     void runOnEdtAndWait(const std::function<void()>& fn);
     /// Runs fn on the EDT and answers its result; fn must not open a modal dialog.
     template <typename Fn>
@@ -102,7 +89,7 @@ public:
     std::string getClipboardText() const;
     void setClipboardText(const std::string& text);
 
-    /// What a person does, made of the raw input above.
+    /// What a person does, made of the raw input above; components are located with ComponentTree.
     /// A key pressed and released.
     void pressKey(Key key, int modifiers = 0);
     void click(int x, int y);
