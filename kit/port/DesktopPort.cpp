@@ -223,12 +223,17 @@ public:
 
     void startApplication(const std::function<void()>& launched) override;
 
+    // EDT: the window is the main thread's, which applies the size with the next frame.
+    void setMinimumSize(int width, int height) override {
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        minimumWidth_ = width;
+        minimumHeight_ = height;
+    }
+
     // EDT: paints the form into the renderer's image, which only the EDT touches, then hands a copy of
     // the finished frame over under the lock for the main thread to present.
     void paint(Form& form) {
         const bool animated = renderer_.render(form, width_, height_);
-        // The size the form needs to show everything; a smaller window would clip it.
-        const Dimension formSize = form.getPreferredSize();
         {
             std::lock_guard<std::mutex> lock(frameMutex_);
             frame_.width = renderer_.getWidth();
@@ -236,8 +241,6 @@ public:
             frame_.stride = renderer_.getStride();
             const std::uint8_t* data = renderer_.getData();
             frame_.pixels.assign(data, data + static_cast<std::ptrdiff_t>(frame_.stride) * frame_.height);
-            frame_.formWidth = formSize.getWidth();
-            frame_.formHeight = formSize.getHeight();
             animated_ = animated;
         }
         SDL_Event event{};
@@ -249,7 +252,7 @@ private:
     void chooseDensity();
     void present();
     void createWindow();
-    void fitMinimumSize(int formWidth, int formHeight);
+    void applyMinimumSize(int width, int height);
     void handle(const SDL_Event& event);
     void post(std::function<void()> work) { loop_->postInput(std::move(work)); }
     void logEvent(const char* what) {
@@ -279,8 +282,8 @@ private:
     Uint32 mainThreadEvent_ = 0;
     bool minimised_ = false;
     bool buttonDown_ = false;
-    int largestFormWidth_ = 0;
-    int largestFormHeight_ = 0;
+    int appliedMinimumWidth_ = 0;
+    int appliedMinimumHeight_ = 0;
 
     // EDT only: the image the EDT paints into.
     ScreenRenderer renderer_;
@@ -293,11 +296,12 @@ private:
         int width = 0;
         int height = 0;
         int stride = 0;
-        int formWidth = 0;
-        int formHeight = 0;
     };
     std::mutex frameMutex_;
     Frame frame_;
+    // The minimum size the kit asked for, under frameMutex_.
+    int minimumWidth_ = 0;
+    int minimumHeight_ = 0;
     bool animated_ = false;
 };
 
@@ -346,14 +350,11 @@ void DesktopPort::Platform::createWindow() {
     SDL_ShowWindow(window_);
 }
 
-void DesktopPort::Platform::fitMinimumSize(int formWidth, int formHeight) {
-    // The largest form shown so far sets the minimum, so the minimum never shrinks under a form that is
-    // shown again; it never asks for more than the screen has.
-    if (formWidth <= largestFormWidth_ && formHeight <= largestFormHeight_) return;
-    largestFormWidth_ = std::max(largestFormWidth_, formWidth);
-    largestFormHeight_ = std::max(largestFormHeight_, formHeight);
-    int width = largestFormWidth_;
-    int height = largestFormHeight_;
+void DesktopPort::Platform::applyMinimumSize(int width, int height) {
+    if (width == appliedMinimumWidth_ && height == appliedMinimumHeight_) return;
+    appliedMinimumWidth_ = width;
+    appliedMinimumHeight_ = height;
+    // Never more than the screen has.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0 && usable.w > 0 &&
         usable.h > 0) {
@@ -420,15 +421,15 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
 void DesktopPort::Platform::present() {
     if (window_ == nullptr) return;
     // After a resize this makes a new surface and frees the old one; only this thread ever sees either.
-    int formWidth = 0;
-    int formHeight = 0;
+    int minimumWidth = 0;
+    int minimumHeight = 0;
     {
         std::lock_guard<std::mutex> lock(frameMutex_);
-        formWidth = frame_.formWidth;
-        formHeight = frame_.formHeight;
+        minimumWidth = minimumWidth_;
+        minimumHeight = minimumHeight_;
     }
     // Done before the surface is fetched: a window below its new minimum grows at once.
-    fitMinimumSize(formWidth, formHeight);
+    applyMinimumSize(minimumWidth, minimumHeight);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     {

@@ -51,6 +51,15 @@ public:
         clipboard_ = text;
     }
 
+    void setMinimumSize(int width, int height) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        minimum_ = {width, height};
+    }
+    std::pair<int, int> minimumSize() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return minimum_;
+    }
+
     void setSize(int width, int height) {
         width_ = width;
         height_ = height;
@@ -67,6 +76,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> urls_;
     std::string clipboard_;
+    std::pair<int, int> minimum_{0, 0};
 };
 
 HeadlessPort::HeadlessPort() : HeadlessPort(Options()) {}
@@ -131,6 +141,10 @@ int HeadlessPort::getWidth() const {
 
 int HeadlessPort::getHeight() const {
     return platform_->getDisplayHeight();
+}
+
+std::pair<int, int> HeadlessPort::getMinimumSize() const {
+    return platform_->minimumSize();
 }
 
 std::int64_t HeadlessPort::now() const {

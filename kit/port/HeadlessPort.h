@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/platform/Display.h"
@@ -68,6 +69,8 @@ public:
     void rotate();
     int getWidth() const;
     int getHeight() const;
+    /// The smallest screen (width, height) the kit last asked for; 0x0 until a painted form asked.
+    std::pair<int, int> getMinimumSize() const;
 
     /// The kit clock, in milliseconds; it starts at 0.
     std::int64_t now() const;

@@ -2,10 +2,12 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
 #include "kit/platform/Display.h"
+#include "kit/platform/Port.h"
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/Form.h"
 
@@ -28,7 +30,9 @@ void assertEdt(const char* operation) {
 
 EventLoop::EventLoop() = default;
 
-EventLoop::~EventLoop() { stop(); }
+EventLoop::~EventLoop() {
+    stop();
+}
 
 EventLoop* EventLoop::current() {
     return dynamic_cast<EventLoop*>(Display::getInstance().getEventDispatch().get());
@@ -58,9 +62,13 @@ void EventLoop::stop() {
     edtId_ = std::thread::id();
 }
 
-bool EventLoop::isEdtThread() const { return edtId_.load() == std::this_thread::get_id(); }
+bool EventLoop::isEdtThread() const {
+    return edtId_.load() == std::this_thread::get_id();
+}
 
-void EventLoop::wake() { Display::getInstance().getSerialQueue().wake(); }
+void EventLoop::wake() {
+    Display::getInstance().getSerialQueue().wake();
+}
 
 void EventLoop::postInput(std::function<void()> event) {
     {
@@ -128,7 +136,14 @@ bool EventLoop::pass() {
         repaintRequested_ = false;
         ++paintCount_;
         form = display.getCurrent();
-        if (painter_ && form) runGuarded([&] { painter_(*form); }, "painting");
+        if (painter_ && form) {
+            runGuarded(
+                [&] {
+                    requireScreenFor(*form);
+                    painter_(*form);
+                },
+                "painting");
+        }
     }
     // Only the tasks queued before this point: tasks they queue wait for the next pass, after input.
     auto& queue = display.getSerialQueue();
@@ -139,6 +154,16 @@ bool EventLoop::pass() {
         worked = true;
     }
     return worked;
+}
+
+void EventLoop::requireScreenFor(Form& form) {
+    // A smaller screen would clip what the form lays out.
+    const Dimension size = form.getPreferredSize();
+    if (size.getWidth() <= neededWidth_ && size.getHeight() <= neededHeight_) return;
+    neededWidth_ = std::max(neededWidth_, size.getWidth());
+    neededHeight_ = std::max(neededHeight_, size.getHeight());
+    auto& display = Display::getInstance();
+    if (display.hasPort()) display.getPort().setMinimumSize(neededWidth_, neededHeight_);
 }
 
 bool EventLoop::pending() const {

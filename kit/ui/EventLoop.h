@@ -68,6 +68,8 @@ private:
     bool pending() const;
     void sleep();
     static void runGuarded(const std::function<void()>& work, const char* what);
+    /// Tells the port how large a screen the form needs before it is painted.
+    void requireScreenFor(Form& form);
 
     mutable std::mutex mutex_;
     std::condition_variable idleChanged_;
@@ -80,6 +82,10 @@ private:
     bool repaintRequested_ = false;
     std::uint64_t paintCount_ = 0;
     Painter painter_;
+    // The largest size a painted form asked for: the screen never has to shrink below a form that
+    // is shown again.
+    int neededWidth_ = 0;
+    int neededHeight_ = 0;
 };
 
 }  // namespace kit

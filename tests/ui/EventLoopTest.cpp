@@ -3,20 +3,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
+#include <tuple>
 
 #include "kit/platform/Display.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Dialog.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
+#include "kit/ui/Label.h"
 #include "tests/ui/UiTestSupport.h"
 
 using namespace kit;
 
 namespace {
 
-void later(std::function<void()> task) { Display::getInstance().callSerially(std::move(task)); }
+void later(std::function<void()> task) {
+    Display::getInstance().callSerially(std::move(task));
+}
 
 }  // namespace
 
@@ -99,6 +104,47 @@ TEST(EventLoop, TheCurrentFormComesBackAfterADialog) {
     EXPECT_EQ(Display::getInstance().getCurrent(), form);
 }
 
+// The screen must hold every painted form, and never shrinks under one that is shown again.
+TEST(EventLoop, AsksThePortForTheLargestScreenAPaintedFormNeeded) {
+    HeadlessPort port;
+    std::map<std::string, std::shared_ptr<Form>> forms;
+    port.runOnEdtAndWait([&] {
+        EventLoop::current()->setPainter([](Form&) {});
+        for (const auto& [name, width, height] :
+             {std::tuple("small", 100, 80), std::tuple("wide", 300, 60), std::tuple("tall", 50, 400)}) {
+            auto form = std::make_shared<Form>(name);
+            auto body = std::make_shared<Label>("body");
+            body->setPreferredSize(Dimension(width, height));
+            form->addComponent(body);
+            forms[name] = form;
+        }
+    });
+    auto needed = [&](const std::string& name) {
+        return port.callOnEdt([&] {
+            const Dimension size = forms[name]->getPreferredSize();
+            return std::pair(size.getWidth(), size.getHeight());
+        });
+    };
+    const auto small = needed("small");
+    const auto wide = needed("wide");
+    const auto tall = needed("tall");
+    ASSERT_GT(wide.first, small.first);
+    ASSERT_GT(tall.second, small.second);
+    const struct {
+        const char* shown;
+        std::pair<int, int> expected;
+    } cases[] = {
+        {"small", small},
+        {"wide", {wide.first, std::max(small.second, wide.second)}},
+        {"small", {wide.first, std::max(small.second, wide.second)}},
+        {"tall", {wide.first, tall.second}},
+    };
+    for (const auto& c : cases) {
+        port.runOnEdtAndWait([&] { forms[c.shown]->show(); });
+        EXPECT_EQ(port.getMinimumSize(), c.expected) << "after showing " << c.shown;
+    }
+}
+
 TEST(EventLoop, AnExceptionInAListenerIsPrintedAndTheLoopGoesOn) {
     HeadlessPort port;
     std::shared_ptr<Button> button;
@@ -106,7 +152,8 @@ TEST(EventLoop, AnExceptionInAListenerIsPrintedAndTheLoopGoesOn) {
     port.runOnEdtAndWait([&] {
         auto form = std::make_shared<Form>("Main");
         button = std::make_shared<Button>("Boom");
-        button->addActionListener(makeActionListener([](ActionEvent&) { throw std::runtime_error("listener failed"); }));
+        button->addActionListener(
+            makeActionListener([](ActionEvent&) { throw std::runtime_error("listener failed"); }));
         button->addActionListener(makeActionListener([&](ActionEvent&) { ++after; }));
         form->addComponent(button);
         form->show();
@@ -139,13 +186,15 @@ TEST(EventLoop, CallSeriallyFromManyThreadsKeepsEachThreadsOrder) {
     std::vector<std::thread> producers;
     for (int t = 0; t < kThreads; ++t) {
         producers.emplace_back([&seen, t] {
-            for (int i = 0; i < kTasks; ++i) later([&seen, t, i] { seen[static_cast<std::size_t>(t)].push_back(i); });
+            for (int i = 0; i < kTasks; ++i)
+                later([&seen, t, i] { seen[static_cast<std::size_t>(t)].push_back(i); });
         });
     }
     for (auto& p : producers) p.join();
     port.waitForIdle();
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[static_cast<std::size_t>(t)].size(), static_cast<std::size_t>(kTasks));
-        EXPECT_TRUE(std::is_sorted(seen[static_cast<std::size_t>(t)].begin(), seen[static_cast<std::size_t>(t)].end()));
+        EXPECT_TRUE(std::is_sorted(seen[static_cast<std::size_t>(t)].begin(),
+                                   seen[static_cast<std::size_t>(t)].end()));
     }
 }
