@@ -14,6 +14,8 @@ namespace {
 
 // Rows one notch of the wheel scrolls.
 constexpr int kWheelRows = 3;
+// Characters typed at most this far apart build one prefix.
+constexpr std::int64_t kTypeAheadMillis = 1000;
 
 bool startsWith(const std::string& entry, const std::string& prefix) {
     if (prefix.empty() || entry.size() < prefix.size()) return false;
@@ -21,6 +23,15 @@ bool startsWith(const std::string& entry, const std::string& prefix) {
         if (std::tolower(static_cast<unsigned char>(entry[i])) !=
             std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
+    }
+    return true;
+}
+
+// Whether text is piece typed over and over (a piece is one typed character, perhaps several bytes).
+bool repeats(const std::string& text, const std::string& piece) {
+    if (piece.empty() || text.size() % piece.size() != 0) return false;
+    for (std::size_t at = 0; at < text.size(); at += piece.size()) {
+        if (!startsWith(text.substr(at, piece.size()), piece)) return false;
     }
     return true;
 }
@@ -134,17 +145,35 @@ void Chooser::keyPressed(const KeyEvent& event) {
 }
 
 void Chooser::textEntered(const std::string& text) {
-    auto picker = picker_.lock();
-    if (!picker) return;
-    const auto& strings = picker->getStrings();
-    const int count = static_cast<int>(strings.size());
-    for (int step = 1; step <= count; ++step) {
-        const int row = (std::max(highlight_, -1) + step) % count;
-        if (startsWith(strings[static_cast<std::size_t>(row)], text)) {
+    const std::int64_t now = Display::getInstance().currentTimeMillis();
+    const bool continued = !typed_.empty() && now - typedAt_ <= kTypeAheadMillis;
+    typedAt_ = now;
+    if (continued) {
+        // A longer prefix may still name the highlighted entry, so the search starts there.
+        typed_ += text;
+        if (const int row = findEntry(typed_, std::max(highlight_, 0)); row >= 0) {
             highlight(row);
             return;
         }
+        // One character over and over steps through the entries starting with it (and keeps doing so);
+        // any other miss starts a new prefix with what was just typed.
+        if (!repeats(typed_, text)) typed_ = text;
+    } else {
+        typed_ = text;
     }
+    if (const int row = findEntry(text, std::max(highlight_, -1) + 1); row >= 0) highlight(row);
+}
+
+int Chooser::findEntry(const std::string& prefix, int start) const {
+    auto picker = picker_.lock();
+    if (!picker) return -1;
+    const auto& strings = picker->getStrings();
+    const int count = static_cast<int>(strings.size());
+    for (int step = 0; step < count; ++step) {
+        const int row = (start + step) % count;
+        if (startsWith(strings[static_cast<std::size_t>(row)], prefix)) return row;
+    }
+    return -1;
 }
 
 void Chooser::highlight(int row) {

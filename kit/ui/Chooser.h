@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,10 @@ class Picker;
 /// text event; it holds its own highlight and scroll position, and the painter draws it from here.
 /// A press and release on a row chooses that entry, a release outside the panel cancels; the keys
 /// move the highlight (Up, Down, PageUp, PageDown, Home, End), Enter chooses it and Escape cancels;
-/// typed text jumps to the next entry that starts with it.
+/// characters typed less than a second apart build a prefix and the highlight goes to the first entry
+/// (from the highlighted one on) that starts with it; a character typed after a pause, or one that
+/// leaves a prefix matching nothing, jumps to the next entry that starts with it, so repeating one
+/// character steps through the entries that start with it.
 class Chooser {
 public:
     /// Where the panel sits on a screen: visibleRows rows of rowHeight show from firstRow on.
@@ -56,12 +60,17 @@ public:
 
 private:
     void highlight(int row);
+    /// The first entry from row start on (wrapping) that starts with prefix, or -1.
+    int findEntry(const std::string& prefix, int start) const;
     void choose(const std::optional<std::string>& entry);
 
     std::weak_ptr<Picker> picker_;
     int highlight_ = -1;
     std::optional<int> firstRow_;
     bool pressed_ = false;
+    // The prefix typed so far and the clock time of its last character.
+    std::string typed_;
+    std::int64_t typedAt_ = 0;
 };
 
 }  // namespace kit

@@ -350,6 +350,46 @@ TEST_F(KeyboardTest, TheWheelAndTheMouseWorkTheChooser) {
                                              "picked Entry " + std::to_string(scrolled.firstRow + 1)}));
 }
 
+// Characters typed into the open chooser, each after a pause of so many milliseconds on the kit clock.
+struct Typed {
+    int pauseMillis;
+    std::string text;
+};
+
+TEST_F(KeyboardTest, TypedCharactersBuildAPrefixWhileTypedQuickly) {
+    const struct {
+        const char* name;
+        std::vector<Typed> typed;
+        std::string chosen;
+    } cases[] = {
+        {"quickly typed digits name a channel", {{0, "1"}, {100, "6"}}, "16"},
+        {"a second between keys still counts as quick", {{0, "1"}, {1000, "6"}}, "16"},
+        {"a pause starts a new prefix", {{0, "1"}, {1001, "6"}}, "6"},
+        {"a repeated digit that is an entry", {{0, "1"}, {100, "1"}}, "11"},
+        {"a prefix in other case", {{0, "m"}, {100, "O"}}, "Moon"},
+        {"a repeated letter steps through its entries", {{0, "m"}, {100, "m"}}, "Moon"},
+        {"and wraps round", {{0, "m"}, {100, "M"}, {100, "m"}}, "Mike"},
+        {"a miss starts again with the last character", {{0, "2"}, {100, "6"}}, "6"},
+        {"the prefix after a miss", {{0, "2"}, {100, "6"}, {100, "1"}}, "61"},
+    };
+    for (const auto& c : cases) {
+        port.runOnEdtAndWait([&] {
+            picker->setStrings({"1", "2", "6", "10", "11", "16", "22", "60", "61", "Mike", "Moon"});
+            picker->setSelectedString("Moon");
+        });
+        port.click(picker);
+        ASSERT_NE(port.getOpenPicker(), nullptr) << c.name;
+        for (const auto& typed : c.typed) {
+            if (typed.pauseMillis > 0) port.advanceClock(typed.pauseMillis);
+            port.textInput(typed.text);
+        }
+        port.pressKey(Key::Enter);
+        EXPECT_EQ(port.callOnEdt([&] { return picker->getSelectedString(); }), c.chosen) << c.name;
+        // Whatever this case typed lies well in the past for the next one.
+        port.advanceClock(5000);
+    }
+}
+
 TEST_F(KeyboardTest, TheWheelScrollsTheContentUnderThePointer) {
     port.setScreenSize(200, 60);
     const auto top = port.callOnEdt([&] { return form->getContentPane()->getScrollY(); });
