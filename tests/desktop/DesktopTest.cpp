@@ -424,15 +424,17 @@ protected:
         ASSERT_EQ(width, expectedWidth) << state;
         ASSERT_EQ(height, expectedHeight) << state;
         std::vector<std::uint32_t> expected = twin_->render();
-        const double fraction = painttest::differingFraction(window, expected);
-        RecordProperty(state, std::to_string(fraction));
-        if (fraction > 0.01) {
+        // Both paint with the same renderer and the window shows its frame as it is: no pixel may be off
+        // by more than the golden tests' rounding allowance.
+        const std::size_t differing = painttest::differingPixels(window, expected);
+        RecordProperty(state, std::to_string(differing));
+        if (differing > 0) {
             const auto keep = std::filesystem::temp_directory_path() / "bandora-desktop-window.png";
             const auto want = std::filesystem::temp_directory_path() / "bandora-desktop-headless.png";
             painttest::writePng(keep, window, width, height);
             painttest::writePng(want, expected, width, height);
-            ADD_FAILURE() << state << ": " << fraction * 100 << " % of pixels differ (window " << keep
-                          << ", headless " << want << ")";
+            ADD_FAILURE() << state << ": " << differing << " pixels differ (window " << keep << ", headless "
+                          << want << ")";
         }
     }
 
