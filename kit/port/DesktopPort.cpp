@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,12 @@ std::string displayDrivers() {
     if (environment("DISPLAY")) drivers = "x11";
     if (environment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
     return drivers;
+}
+
+// Whether SDL will try X11 first: SDL_VIDEODRIVER names it first, or only our own list applies.
+bool x11First() {
+    const std::string drivers = environment("SDL_VIDEODRIVER").value_or(displayDrivers());
+    return drivers.rfind("x11", 0) == 0 && (drivers.size() == 3 || drivers[3] == ',');
 }
 
 // The displays the environment names, for messages.
@@ -231,11 +238,17 @@ public:
     }
 
     // EDT: paints the form into the renderer's image, which only the EDT touches, then hands a copy of
-    // the finished frame over under the lock for the main thread to present.
+    // the finished frame over under the lock for the main thread to present. The application may start
+    // while SDL is still connecting to the display: its first frame waits for SDL to take events, so that
+    // nothing reaches SDL before SDL_Init has returned, and nothing after it runs when the display
+    // cannot be opened.
     void paint(Form& form) {
         const bool animated = renderer_.render(form, width_, height_);
+        Uint32 frameEvent = 0;
         {
-            std::lock_guard<std::mutex> lock(frameMutex_);
+            std::unique_lock<std::mutex> lock(frameMutex_);
+            waitForSdl(lock);
+            frameEvent = frameEvent_;
             frame_.width = renderer_.getWidth();
             frame_.height = renderer_.getHeight();
             frame_.stride = renderer_.getStride();
@@ -244,12 +257,18 @@ public:
             animated_ = animated;
         }
         SDL_Event event{};
-        event.type = frameEvent_;
+        event.type = frameEvent;
         SDL_PushEvent(&event);
     }
 
 private:
-    void chooseDensity();
+    // Any thread but the main one: SDL takes events only once SDL_Init has returned.
+    void waitForSdl(std::unique_lock<std::mutex>& frameLock) {
+        sdlStarted_.wait(frameLock, [this] { return frameEvent_ != 0; });
+    }
+    bool chooseDensityWithoutSdl();
+    void chooseDensityFromSdl();
+    void setDensity(int density, double dpi);
     void present();
     void createWindow();
     void applyMinimumSize(int width, int height);
@@ -278,8 +297,6 @@ private:
     std::ofstream frameLog_;
 
     SDL_Window* window_ = nullptr;
-    Uint32 frameEvent_ = 0;
-    Uint32 mainThreadEvent_ = 0;
     bool minimised_ = false;
     bool buttonDown_ = false;
     int appliedMinimumWidth_ = 0;
@@ -298,6 +315,11 @@ private:
         int stride = 0;
     };
     std::mutex frameMutex_;
+    // The events that announce a frame and work for the main thread; 0 until SDL has started (set
+    // once, under frameMutex_).
+    Uint32 frameEvent_ = 0;
+    Uint32 mainThreadEvent_ = 0;
+    std::condition_variable sdlStarted_;
     Frame frame_;
     // The minimum size the kit asked for, under frameMutex_.
     int minimumWidth_ = 0;
@@ -305,26 +327,42 @@ private:
     bool animated_ = false;
 };
 
-void DesktopPort::Platform::chooseDensity() {
+void DesktopPort::Platform::setDensity(int density, double dpi) {
+    density_ = density;
+    pixelsPerMillimetre_ = dpi / 25.4;
+    // The window's size at this density, until the window itself says otherwise.
+    const double factor = factorForDensity(density_);
+    width_ = static_cast<int>(std::lround(options_.width * factor));
+    height_ = static_cast<int>(std::lround(options_.height * factor));
+}
+
+bool DesktopPort::Platform::chooseDensityWithoutSdl() {
     if (auto text = environment("BANDORA_DENSITY")) {
         char* end = nullptr;
         long value = std::strtol(text->c_str(), &end, 10);
         if (end != nullptr && *end == '\0' && value >= 10 && value <= 100) {
-            density_ = static_cast<int>(value);
-            pixelsPerMillimetre_ = kMediumDpi * factorForDensity(density_) / 25.4;
-            return;
+            setDensity(static_cast<int>(value), kMediumDpi * factorForDensity(static_cast<int>(value)));
+            return true;
         }
         std::cerr << "BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's density\n";
     }
-    // SDL answers no resolution for most X servers; ask the server itself there.
+    // SDL answers no resolution for most X servers, so on X11 the server itself is asked, which needs
+    // no SDL. A server that answers is the one SDL's X11 driver, tried first, goes on to open.
+    if (!x11First()) return false;
+    const std::optional<double> dpi = ScreenResolution::x11Dpi();
+    if (!dpi) return false;
+    setDensity(densityForDpi(*dpi), *dpi);
+    return true;
+}
+
+void DesktopPort::Platform::chooseDensityFromSdl() {
     std::optional<double> dpi;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) dpi = ScreenResolution::x11Dpi();
     float sdlDpi = 0;
     if (!dpi && SDL_GetDisplayDPI(0, &sdlDpi, nullptr, nullptr) == 0 && sdlDpi > 20 && sdlDpi < 2000)
         dpi = sdlDpi;
-    density_ = densityForDpi(dpi.value_or(kMediumDpi));
-    pixelsPerMillimetre_ = dpi.value_or(kMediumDpi) / 25.4;
+    setDensity(densityForDpi(dpi.value_or(kMediumDpi)), dpi.value_or(kMediumDpi));
 }
 
 void DesktopPort::Platform::createWindow() {
@@ -370,6 +408,21 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (!environment("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers().c_str());
+    // The painter belongs to the EDT; it is installed before the application's first task runs.
+    std::weak_ptr<Platform> weak = std::static_pointer_cast<Platform>(shared_from_this());
+    auto launch = [&] {
+        post([weak, loop = loop_] {
+            loop->setPainter([weak](Form& form) {
+                if (auto platform = weak.lock()) platform->paint(form);
+            });
+        });
+        launched();
+    };
+    // Connecting to the display takes longer than anything the application does before its first
+    // frame. When the density is known without SDL, the application reads its theme, builds and paints
+    // its form meanwhile; otherwise it starts once SDL can tell the density.
+    const bool early = chooseDensityWithoutSdl();
+    if (early) launch();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "bandora-free: cannot open the display (" << displayNames() << "): " << SDL_GetError()
                   << "\n";
@@ -377,27 +430,21 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         // The EDT is already running: end without static destructors under it.
         std::quick_exit(EXIT_FAILURE);
     }
-    frameEvent_ = SDL_RegisterEvents(2);
-    mainThreadEvent_ = frameEvent_ + 1;
-    chooseDensity();
-    // The painter belongs to the EDT; it is installed before the application's first task runs.
-    std::weak_ptr<Platform> weak = std::static_pointer_cast<Platform>(shared_from_this());
-    post([weak, loop = loop_] {
-        loop->setPainter([weak](Form& form) {
-            if (auto platform = weak.lock()) platform->paint(form);
-        });
-    });
-    // The application builds its form while the window is being made; its first frame waits for it.
-    launched();
+    {
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        frameEvent_ = SDL_RegisterEvents(2);
+        mainThreadEvent_ = frameEvent_ + 1;
+    }
+    sdlStarted_.notify_all();
+    if (!early) {
+        chooseDensityFromSdl();
+        launch();
+    }
     createWindow();
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     resized(w, h);
-    // A form painted before the window existed went to an image of its own: paint it again.
-    post([] {
-        if (auto* loop = EventLoop::current()) loop->requestRepaint();
-    });
     SDL_StartTextInput();
     for (;;) {
         SDL_Event event;
@@ -479,7 +526,11 @@ std::string DesktopPort::Platform::onMainThread(std::function<std::string()> wor
     auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(work));
     auto result = task->get_future();
     SDL_Event event{};
-    event.type = mainThreadEvent_;
+    {
+        std::unique_lock<std::mutex> lock(frameMutex_);
+        waitForSdl(lock);
+        event.type = mainThreadEvent_;
+    }
     event.user.data1 = new std::shared_ptr<std::packaged_task<std::string()>>(task);
     if (SDL_PushEvent(&event) != 1) {
         delete static_cast<std::shared_ptr<std::packaged_task<std::string()>>*>(event.user.data1);

@@ -11,6 +11,8 @@ class EventLoop;
 /// the process's main thread, which runs SDL's event loop, turns window input into kit input for the EDT
 /// and presents the frames the EDT paints with the Cairo painter into an image of its own. Constructing it
 /// installs it in the Display with its event loop; Display::init then hands it the main thread for good.
+/// When the density is known without SDL (set, or asked of the X server), the application starts on the
+/// EDT while SDL connects to the display; its first frame is handed over once SDL has started.
 ///
 /// The window: its class (X11) and app id (Wayland) are "bandora-free", and its icon is "bandora-free.png"
 /// in the resource bundle directory where that file exists. It opens at the default size scaled by the
