@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -94,9 +95,9 @@ CommandLine readCommandLine(int argc, char** argv) {
     return result;
 }
 
-template <typename Port>
-int run(const std::vector<std::string>& arguments) {
-    Port port;
+template <typename Port, typename... PortArguments>
+int runWith(const std::vector<std::string>& arguments, const PortArguments&... portArguments) {
+    Port port(portArguments...);
     bandorafree::BandoraStub::main(arguments);
     if constexpr (std::is_same_v<Port, kit::HeadlessPort>) {
         // A port without a screen returns from the application loop at once.
@@ -110,16 +111,32 @@ int run(const std::vector<std::string>& arguments) {
     return EXIT_SUCCESS;
 }
 
+// Without any font every label, field and picker would be blank; better to stop and say why.
+std::optional<std::string> missingFont() {
+    if (kit::Font::isSystemFontAvailable()) return std::nullopt;
+    return "bandora-free: no usable font found; install one, for example the package fonts-dejavu-core.";
+}
+
+template <typename Port>
+int run(const std::vector<std::string>& arguments) {
+    if constexpr (std::is_same_v<Port, kit::DesktopPort>) {
+        // Asked once the display is up, so starting fontconfig overlaps connecting to the display.
+        kit::DesktopPort::Options options;
+        options.startCheck = missingFont;
+        return runWith<Port>(arguments, options);
+    } else {
+        if (auto refusal = missingFont()) {
+            std::cerr << *refusal << "\n";
+            return EXIT_FAILURE;
+        }
+        return runWith<Port>(arguments);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exit) return commandLine.exitCode;
-    // Without any font every label, field and picker would be blank; better to stop and say why.
-    if (!kit::Font::isSystemFontAvailable()) {
-        std::cerr << "bandora-free: no usable font found; install one, for example the package "
-                     "fonts-dejavu-core.\n";
-        return EXIT_FAILURE;
-    }
     return run<PlatformPort>(commandLine.arguments);
 }

@@ -430,6 +430,13 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         // The EDT is already running: end without static destructors under it.
         std::quick_exit(EXIT_FAILURE);
     }
+    if (options_.startCheck) {
+        if (auto refusal = options_.startCheck()) {
+            std::cerr << *refusal << "\n";
+            std::fflush(nullptr);
+            std::quick_exit(EXIT_FAILURE);
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(frameMutex_);
         frameEvent_ = SDL_RegisterEvents(2);

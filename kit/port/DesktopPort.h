@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ public:
         int width = 400;
         int height = 720;
         std::string title = "Bandora Free";
+        /// Asked on the main thread once the display is up and before the window exists: a line it
+        /// answers is printed and ends the process with a failure status, before any first-launch work.
+        /// The EDT has usually started fontconfig by then, so a check of the fonts costs little here.
+        std::function<std::optional<std::string>()> startCheck;
     };
 
     /// Without a display (no DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER in the environment), prints

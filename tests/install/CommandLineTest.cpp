@@ -88,7 +88,10 @@ TEST(CommandLine, HelpAndManualPageListEverySetting) {
 TEST(CommandLine, WithoutAnyFontSaysWhichPackageBringsOneAndStops) {
     testsupport::TempDir dir;
     std::ofstream(dir.path() / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
-    auto env = kNoDisplay;
+    // A display the program can always open (asked for by name), so the font check is what stops it; a
+    // program that skipped the check would keep its window open until the run's time limit kills it.
+    installtest::Environment env = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "offscreen"}};
     env.emplace_back("FONTCONFIG_FILE", (dir.path() / "fonts.conf").string());
     const auto outcome = run({BANDORA_APP_BINARY}, env);
     EXPECT_EQ(outcome.exitCode, 1);
