@@ -42,6 +42,18 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
+// The shop's blue-to-teal tile, shared by the banner and the icon; the gradient runs from the origin to
+// (toX, toY).
+void brandTile(cairo_t* cr, double x, double y, double w, double h, double r, double toX, double toY) {
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, toX, toY);
+    cairo_pattern_add_color_stop_rgb(fill, 0, 0x0d / 255.0, 0x47 / 255.0, 0xa1 / 255.0);
+    cairo_pattern_add_color_stop_rgb(fill, 1, 0x00 / 255.0, 0x83 / 255.0, 0x8f / 255.0);
+    roundedRect(cr, x, y, w, h, r);
+    cairo_set_source(cr, fill);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fill);
+}
+
 void check(cairo_status_t status, const std::string& what) {
     if (status != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(what + ": " + cairo_status_to_string(status));
@@ -115,13 +127,7 @@ void drawBanner(const std::filesystem::path& path, double s) {
     cairo_scale(cr, s, s);
     rgb(cr, 0xf2f4f7);
     cairo_paint(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 320, 0);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 0x0d / 255.0, 0x47 / 255.0, 0xa1 / 255.0);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 0x00 / 255.0, 0x83 / 255.0, 0x8f / 255.0);
-    roundedRect(cr, 0.5, 0.5, 319, 63, 10);
-    cairo_set_source(cr, fill);
-    cairo_fill(cr);
-    cairo_pattern_destroy(fill);
+    brandTile(cr, 0.5, 0.5, 319, 63, 10, 320, 0);
     // The radio: antenna, body, screen and speaker grille.
     rgb(cr, 0xffffff);
     roundedRect(cr, 22, 6, 4, 16, 2);
@@ -170,13 +176,7 @@ void drawBanner(const std::filesystem::path& path, double s) {
 // tile. The lines stay thick enough to read at 16 pixels.
 void drawAppIcon(cairo_t* cr, double size) {
     cairo_scale(cr, size / 48.0, size / 48.0);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 48, 48);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 0x0d / 255.0, 0x47 / 255.0, 0xa1 / 255.0);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 0x00 / 255.0, 0x83 / 255.0, 0x8f / 255.0);
-    roundedRect(cr, 1, 1, 46, 46, 9);
-    cairo_set_source(cr, fill);
-    cairo_fill(cr);
-    cairo_pattern_destroy(fill);
+    brandTile(cr, 1, 1, 46, 46, 9, 48, 48);
     // The radio and its waves together sit in the middle of the tile.
     cairo_translate(cr, 3, 0);
     // Antenna, body, screen and speaker grille.

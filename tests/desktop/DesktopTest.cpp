@@ -396,6 +396,14 @@ protected:
         clickAt(x, y);
     }
 
+    // Presses the "Frequency" tab in the window and selects it in the twin.
+    void openFrequencyPage() {
+        auto tabButton = twin_->port().callOnEdt(
+            [&] { return twin_->main().getTabs()->getTabsContainer()->getComponentAt(1); });
+        click(tabButton);
+        twin_->selectTab(1);
+    }
+
     // Opens a picker in the window and in the twin, then chooses entry in both.
     void pick(const std::shared_ptr<kit::Picker>& picker, const std::string& entry) {
         click(picker);
@@ -459,10 +467,7 @@ TEST_F(DesktopTest, ChannelLookupAndFrequencySearchLookAsHeadless) {
     pick(main.getChannelPicker(), "3");
     compare("channel 3 of PMR");
 
-    auto tabButton =
-        twin_->port().callOnEdt([&] { return main.getTabs()->getTabsContainer()->getComponentAt(1); });
-    click(tabButton);
-    twin_->selectTab(1);
+    openFrequencyPage();
     compare("frequency page");
 
     click(main.getFrequencySearchField());
@@ -608,10 +613,7 @@ TEST_F(DesktopTest, DialogAnswersTabEnterAndEscape) {
     launchWithTwin();
     if (HasFatalFailure()) return;
     auto& main = twin_->main();
-    auto tabButton =
-        twin_->port().callOnEdt([&] { return main.getTabs()->getTabsContainer()->getComponentAt(1); });
-    click(tabButton);
-    twin_->selectTab(1);
+    openFrequencyPage();
     auto field = main.getFrequencySearchField();
     click(field);
     twin_->port().click(field);
@@ -696,10 +698,7 @@ TEST_F(DesktopTest, CopyAndPasteGoThroughTheSystemClipboard) {
     launchWithTwin();
     if (HasFatalFailure()) return;
     auto& main = twin_->main();
-    auto tabButton =
-        twin_->port().callOnEdt([&] { return main.getTabs()->getTabsContainer()->getComponentAt(1); });
-    click(tabButton);
-    twin_->selectTab(1);
+    openFrequencyPage();
     auto from = main.getFrequencySearchField();
     click(from);
     twin_->port().click(from);

@@ -38,6 +38,17 @@ restool::ImageRecord encoded(restool::Bytes data) {
     return EncodedImageRecord{std::move(data), 0xF1, {}};
 }
 
+// A stream over a file's bytes that cannot seek, as a pipe is.
+struct Pipe : std::streambuf {
+    explicit Pipe(std::string s) : data(std::move(s)) {
+        setg(data.data(), data.data(), data.data() + data.size());
+    }
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
+        return pos_type(-1);
+    }
+    std::string data;
+};
+
 }  // namespace
 
 TEST_F(ResourcesContainer, EmptyFileHasNoEntriesAndVersionZero) {
@@ -168,15 +179,7 @@ TEST_F(ResourcesContainer, ReadsFromStreamsThatCannotSeek) {
     // A stream that cannot tell its size still reads a whole file, large blocks included.
     restool::Bytes big(3 * 1024 * 1024 + 17, 0x5A);
     restool::Bytes file = ResourceWriter().data("big", big).image("i", encoded({1, 2})).bytes();
-    struct Pipe : std::streambuf {
-        explicit Pipe(std::string s) : data(std::move(s)) {
-            setg(data.data(), data.data(), data.data() + data.size());
-        }
-        pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-            return pos_type(-1);
-        }
-        std::string data;
-    } pipe(restest::asString(file));
+    Pipe pipe(restest::asString(file));
     std::istream in(&pipe);
     Resources r(in, -1);
     EXPECT_EQ(*entry<Resources::Data>(r, "big"), big);
@@ -187,15 +190,7 @@ TEST_F(ResourcesContainer, MemoryCapCountsEverythingReadFromOneFile) {
     setenv("BANDORA_RESOURCE_MAX_BYTES", "100000", 1);
     const restool::Bytes block(60000, 0x5A);
     auto pipe = [](const restool::Bytes& file) -> std::shared_ptr<Resources> {
-        struct Pipe : std::streambuf {
-            explicit Pipe(std::string s) : data(std::move(s)) {
-                setg(data.data(), data.data(), data.data() + data.size());
-            }
-            pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override {
-                return pos_type(-1);
-            }
-            std::string data;
-        } buffer(restest::asString(file));
+        Pipe buffer(restest::asString(file));
         std::istream in(&buffer);
         return std::make_shared<Resources>(in, -1);
     };
