@@ -37,6 +37,17 @@ void pngRead(png_structp png, png_bytep out, png_size_t length) {
     input->pos += length;
 }
 
+// The pixels need only the critical chunks and tRNS. Every other chunk is skipped unread, in small pieces
+// and never buffered, so whatever length it claims costs no memory: libpng would otherwise buffer text and
+// suggested-palette chunks whole, and for ancillary chunks its own chunk limit is only a warning.
+bool skipChunksThePixelsDoNotNeed(png_structp png) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    static const png_byte transparency[] = "tRNS";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, transparency, 1);
+    return true;
+}
+
 bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
@@ -94,7 +105,7 @@ DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    if (!readHeader(guard.png, guard.info, &width, &height)) {
+    if (!skipChunksThePixelsDoNotNeed(guard.png) || !readHeader(guard.png, guard.info, &width, &height)) {
         result.error = std::string("PNG: ") + input.error;
         return result;
     }

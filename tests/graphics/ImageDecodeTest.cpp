@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <string>
 
 #include "kit/graphics/EncodedImage.h"
 #include "kit/graphics/IOException.h"
@@ -23,6 +26,13 @@ std::vector<std::uint32_t> gradient(int width, int height) {
         }
     }
     return pixels;
+}
+
+// The most resident memory this process has held so far, in KiB.
+long peakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 }  // namespace
@@ -149,4 +159,58 @@ TEST(ImageDecode, FailureIsRememberedAndNamesTheImage) {
         ThrowsMessage<IOException>(HasSubstr("Cannot decode image logo.png: not a PNG or JPEG image")));
     EXPECT_TRUE(image->isDecoded());
     EXPECT_THAT([&] { image->getRGB(); }, ThrowsMessage<IOException>(HasSubstr("logo.png")));
+}
+
+TEST(ImageDecode, PngAncillaryChunksDoNotChangeThePixels) {
+    // Text of every kind before and after the image data (one text far above the chunk limit), a suggested
+    // palette, and the colour-space and display hints that the decoder does not apply.
+    const std::string longText(2 * kit::DecoderLimits::PNG_CHUNK_MALLOC_MAX, 'x');
+    auto addChunks = [&](png_structp png, png_infop info, bool afterImage) {
+        png_text texts[3] = {};
+        const int kinds[3] = {PNG_TEXT_COMPRESSION_NONE, PNG_TEXT_COMPRESSION_zTXt, PNG_ITXT_COMPRESSION_NONE};
+        for (int i = 0; i < 3; ++i) {
+            texts[i].compression = kinds[i];
+            texts[i].key = const_cast<char*>(afterImage ? "Comment" : "Title");
+            texts[i].text = const_cast<char*>(afterImage && i == 0 ? longText.c_str() : "a test picture");
+            texts[i].lang = const_cast<char*>("");
+            texts[i].lang_key = const_cast<char*>("");
+        }
+        png_set_text(png, info, texts, 3);
+        if (afterImage) return;
+        png_sPLT_entry entries[2] = {{1, 2, 3, 255, 10}, {4, 5, 6, 128, 20}};
+        png_sPLT_t suggested{const_cast<char*>("suggested"), 8, entries, 2};
+        png_set_sPLT(png, info, &suggested, 1);
+        png_set_gAMA(png, info, 0.5);
+        png_set_cHRM(png, info, 0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06);
+        png_color_8 significant{5, 6, 5, 0, 4};
+        png_set_sBIT(png, info, &significant);
+        png_color_16 background{0, 0x10, 0x20, 0x30, 0};
+        png_set_bKGD(png, info, &background);
+        png_set_pHYs(png, info, 2835, 2835, PNG_RESOLUTION_METER);
+        png_time stamp{2020, 1, 2, 3, 4, 5};
+        png_set_tIME(png, info, &stamp);
+    };
+    const auto pixels = gradient(4, 3);
+    for (bool interlaced : {false, true}) {
+        const auto bytes = testimages::png(4, 3, pixels, interlaced, addChunks);
+        ASSERT_GT(bytes.size(), longText.size()) << "the long text is in the file";
+        kit::DecodedImage decoded = kit::decodePng(bytes.data(), bytes.size());
+        EXPECT_EQ(decoded.error, "") << "interlaced " << interlaced;
+        EXPECT_EQ(decoded.argb, pixels) << "interlaced " << interlaced;
+    }
+}
+
+TEST(ImageDecode, PngChunkClaimingMoreThanTheFileFailsWithoutMemoryForItsClaim) {
+    // A 41-byte file whose last chunk header claims 1.5 GB: the claim must neither be allocated nor read
+    // for, whichever chunk makes it. The first four are the ones libpng buffers whole when it reads them.
+    const char types[][5] = {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP", "tRNS", "gAMA", "abCd"};
+    constexpr long boundKiB = 16 * 1024;  // a 2 x 1 picture needs almost nothing; allow for allocator noise
+    for (const auto& type : types) {
+        const auto bytes = testimages::pngChunkClaim(type, 0x60000000u);
+        ASSERT_EQ(bytes.size(), 41u);
+        const long before = peakResidentKiB();
+        kit::DecodedImage decoded = kit::decodePng(bytes.data(), bytes.size());
+        EXPECT_EQ(decoded.error, "PNG: truncated data") << type;
+        EXPECT_LT(peakResidentKiB() - before, boundKiB) << type;
+    }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,9 +14,12 @@
 
 namespace testimages {
 
-/// A PNG of ARGB pixels (RGBA, 8 bits, no interlace unless asked).
-inline std::vector<std::uint8_t> png(int width, int height, const std::vector<std::uint32_t>& argb,
-                                     bool interlaced = false) {
+/// A PNG of ARGB pixels (RGBA, 8 bits, no interlace unless asked). `addChunks`, when given, is called
+/// before the header is written (afterImage false) and after the pixel rows (afterImage true), so that it
+/// can add ancillary chunks on either side of the image data.
+inline std::vector<std::uint8_t> png(
+    int width, int height, const std::vector<std::uint32_t>& argb, bool interlaced = false,
+    const std::function<void(png_structp, png_infop, bool afterImage)>& addChunks = {}) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -30,6 +34,7 @@ inline std::vector<std::uint8_t> png(int width, int height, const std::vector<st
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (addChunks) addChunks(png, info, false);
     png_write_info(png, info);
     std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < argb.size(); ++i) {
@@ -41,7 +46,8 @@ inline std::vector<std::uint8_t> png(int width, int height, const std::vector<st
     std::vector<png_bytep> rows(height);
     for (int y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
     png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
+    if (addChunks) addChunks(png, info, true);
+    png_write_end(png, addChunks ? info : nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
 }
@@ -185,6 +191,22 @@ inline std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_
     const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
     out.insert(out.end(), idat, idat + 4);
     putBE32(out, crc32(idat, 4));
+    return out;
+}
+
+/// A PNG signature, a valid IHDR of a 2 x 1 palette image, and the 8-byte header of a chunk of the given
+/// type that claims `length` bytes of data, with nothing behind it.
+inline std::vector<std::uint8_t> pngChunkClaim(const char (&type)[5], std::uint32_t length) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    putBE32(out, 13);
+    std::vector<std::uint8_t> chunk = {'I', 'H', 'D', 'R'};
+    putBE32(chunk, 2);
+    putBE32(chunk, 1);
+    chunk.insert(chunk.end(), {8, 3, 0, 0, 0});
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    putBE32(out, crc32(chunk.data(), chunk.size()));
+    putBE32(out, length);
+    out.insert(out.end(), type, type + 4);
     return out;
 }
 
