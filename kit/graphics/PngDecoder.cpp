@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "kit/graphics/Image.h"
 #include "kit/graphics/ImageDecoder.h"
@@ -114,21 +115,24 @@ DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
             "PNG: " + std::to_string(width) + " x " + std::to_string(height) + " exceeds the pixel limit";
         return result;
     }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    // libpng writes each pixel's R, G, B, A bytes into the very four bytes that then hold its ARGB value,
+    // so the picture is in memory once while it decodes.
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * height);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(argb.data());
     std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = bytes + static_cast<std::size_t>(y) * width * 4;
     if (!readRows(guard.png, guard.info, rows.data())) {
         result.error = std::string("PNG: ") + input.error;
         return result;
     }
-    result.width = static_cast<int>(width);
-    result.height = static_cast<int>(height);
-    result.argb.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < result.argb.size(); ++i) {
-        const std::uint8_t* p = &rgba[i * 4];
-        result.argb[i] =
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint8_t* p = bytes + i * 4;
+        argb[i] =
             (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     }
+    result.width = static_cast<int>(width);
+    result.height = static_cast<int>(height);
+    result.argb = std::move(argb);
     return result;
 }
 

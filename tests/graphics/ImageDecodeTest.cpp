@@ -167,7 +167,8 @@ TEST(ImageDecode, PngAncillaryChunksDoNotChangeThePixels) {
     const std::string longText(2 * kit::DecoderLimits::PNG_CHUNK_MALLOC_MAX, 'x');
     auto addChunks = [&](png_structp png, png_infop info, bool afterImage) {
         png_text texts[3] = {};
-        const int kinds[3] = {PNG_TEXT_COMPRESSION_NONE, PNG_TEXT_COMPRESSION_zTXt, PNG_ITXT_COMPRESSION_NONE};
+        const int kinds[3] = {PNG_TEXT_COMPRESSION_NONE, PNG_TEXT_COMPRESSION_zTXt,
+                              PNG_ITXT_COMPRESSION_NONE};
         for (int i = 0; i < 3; ++i) {
             texts[i].compression = kinds[i];
             texts[i].key = const_cast<char*>(afterImage ? "Comment" : "Title");
@@ -213,4 +214,23 @@ TEST(ImageDecode, PngChunkClaimingMoreThanTheFileFailsWithoutMemoryForItsClaim) 
         EXPECT_EQ(decoded.error, "PNG: truncated data") << type;
         EXPECT_LT(peakResidentKiB() - before, boundKiB) << type;
     }
+}
+
+TEST(ImageDecode, PngDecodingHoldsThePictureOnlyOnce) {
+    // 16-bit RGBA, the widest rows libpng works on: the decoded picture takes 4 bytes per pixel, and
+    // everything else decoding needs stays within a fraction of that.
+    constexpr int side = 2048;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(side) * 8);
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(i * 7);
+    const auto bytes = testimages::pngRepeatedRow(side, side, PNG_COLOR_TYPE_RGBA, 16, row);
+    const long pictureKiB = static_cast<long>(side) * side * 4 / 1024;
+
+    const long before = peakResidentKiB();
+    kit::DecodedImage decoded = kit::decodePng(bytes.data(), bytes.size());
+    const long grownKiB = peakResidentKiB() - before;
+    ASSERT_EQ(decoded.error, "");
+    ASSERT_EQ(decoded.argb.size(), static_cast<std::size_t>(side) * side);
+    EXPECT_EQ(decoded.argb[1], 0x62384654u)
+        << "second pixel of every row, from its 16-bit samples' high bytes";
+    EXPECT_LT(grownKiB, pictureKiB + pictureKiB / 2);
 }
