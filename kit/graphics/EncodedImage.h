@@ -11,8 +11,10 @@ namespace kit {
 /// that needs pixels, or its size when the size was not given. Creating one never decodes and never
 /// copies the bytes, so reading thousands of them stays cheap.
 ///
-/// Decoding treats the bytes as untrusted: images above Image::MAX_PIXELS, over-long PNG chunks,
-/// JPEGs with too many scans or needing too much working memory, truncated or corrupt data all fail.
+/// Decoding treats the bytes as untrusted: images above Image::MAX_PIXELS, JPEGs with too many scans or
+/// needing too much working memory, truncated or corrupt data all fail. PNG chunks that do not make the
+/// pixels (text, suggested palettes, colour-space hints and unknown ones) are skipped unread whatever
+/// length they claim; decoding a PNG takes 4 bytes per pixel of the picture and under 1 MiB besides.
 /// A failure is an IOException whose message begins "Cannot decode image" (followed by the image's
 /// name when it has one, and the decoder's reason); see Image for how failures are remembered.
 class EncodedImage : public Image {

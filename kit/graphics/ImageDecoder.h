@@ -24,7 +24,10 @@ DecodedImage decodeJpeg(const std::uint8_t* data, std::size_t size);
 struct DecoderLimits {
     /// Largest side in pixels.
     static constexpr std::uint32_t MAX_SIDE = 32768;
-    /// Largest ancillary chunk libpng will buffer (bytes), and how many it keeps.
+    /// Largest chunk libpng may buffer (bytes), and how many ancillary chunks it keeps. The PNG decoder reads
+    /// only the chunks the pixels need: header, palette and tRNS go into libpng's fixed buffers, image data
+    /// streams through in small pieces, and every other chunk is skipped unread, so no chunk's claimed
+    /// length is ever allocated.
     static constexpr std::size_t PNG_CHUNK_MALLOC_MAX = 1u * 1024 * 1024;
     static constexpr std::uint32_t PNG_CHUNK_CACHE_MAX = 128;
     /// Most scans a progressive JPEG may have.
