@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh                  build only
 #   scripts/fuzz.sh --ci             replay every corpus, then fuzz each target for 60 s
 #   scripts/fuzz.sh <name> [seconds] fuzz one target (default 60 s)
+# A target's dictionary, fuzz/<name>.dict, is used when present.
 # New inputs go to build-fuzz/corpus/<name>/, failing ones to build-fuzz/artifacts/; copy a failing input
 # into fuzz/corpus/<name>/ once fixed, so that it replays as a test forever.
 set -euo pipefail
@@ -38,9 +39,10 @@ replay() {
 }
 
 fuzz() {
-  local name=$1 seconds=$2
+  local name=$1 seconds=$2 dict=()
   mkdir -p "$dir/corpus/$name" "$dir/artifacts" "fuzz/corpus/$name"
-  "$dir/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  if [ -f "fuzz/$name.dict" ]; then dict=(-dict="fuzz/$name.dict"); fi
+  "$dir/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${dict[@]}" \
     -artifact_prefix="$dir/artifacts/$name-" "$dir/corpus/$name" "fuzz/corpus/$name"
 }
 
