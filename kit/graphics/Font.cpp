@@ -13,6 +13,7 @@
 #include "kit/graphics/FontFace.h"
 #include "kit/graphics/FreeTypeFont.h"
 #include "kit/graphics/Image.h"
+#include "kit/platform/DensityScale.h"
 #include "kit/platform/Display.h"
 
 namespace kit {
@@ -43,26 +44,6 @@ const char* familyOf(int face) {
     }
 }
 
-// Pixels per kit pixel at each density level; medium density (30) is the base.
-float densityFactor(int density) {
-    struct Level {
-        int density;
-        float factor;
-    };
-    static constexpr Level levels[] = {{10, 0.75f}, {20, 0.85f}, {30, 1.0f}, {40, 1.5f}, {50, 2.0f},
-                                       {60, 3.0f},  {65, 3.5f},  {70, 4.0f}, {80, 6.0f}};
-    if (density <= levels[0].density) return levels[0].factor;
-    for (std::size_t i = 1; i < std::size(levels); ++i) {
-        if (density <= levels[i].density) {
-            const Level& a = levels[i - 1];
-            const Level& b = levels[i];
-            return a.factor +
-                   (b.factor - a.factor) * static_cast<float>(density - a.density) / (b.density - a.density);
-        }
-    }
-    return levels[std::size(levels) - 1].factor;
-}
-
 }  // namespace
 
 Font::Font(Kind kind, int face, int style, int size, std::string name)
@@ -76,7 +57,7 @@ float Font::systemPixelSize(int size) {
     float base = 15.0f;
     if (size == SIZE_SMALL) base = 12.0f;
     if (size == SIZE_LARGE) base = 19.0f;
-    return std::round(base * densityFactor(density));
+    return std::round(base * static_cast<float>(DensityScale::factorFor(density)));
 }
 
 std::shared_ptr<Font> Font::createSystemFont(int face, int style, int size) {

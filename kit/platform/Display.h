@@ -28,7 +28,8 @@ public:
 /// port is installed only where noted; the rest expect setPort (tests) or init (the application) first.
 class Display {
 public:
-    // The kit's density scale: named levels on a 10 to 100 scale, higher is denser.
+    // The kit's density scale: named levels on a 10 to 100 scale, higher is denser. DensityScale says
+    // what each level means in pixels.
     static constexpr int DENSITY_VERY_LOW = 10;
     static constexpr int DENSITY_LOW = 20;
     static constexpr int DENSITY_MEDIUM = 30;

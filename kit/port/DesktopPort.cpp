@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kit/platform/Clipboard.h"
+#include "kit/platform/DensityScale.h"
 #include "kit/platform/Display.h"
 #include "kit/platform/Lifecycle.h"
 #include "kit/platform/Port.h"
@@ -27,6 +28,8 @@
 #include "kit/port/BundleLocator.h"
 #include "kit/port/ScreenRenderer.h"
 #include "kit/port/ScreenResolution.h"
+#include "kit/port/SdlKeyMap.h"
+#include "kit/port/WindowIcon.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Input.h"
@@ -35,30 +38,10 @@ namespace kit {
 
 namespace {
 
-// Size factors of the kit's density levels against the medium level.
-struct DensityLevel {
-    int density;
-    double factor;
-};
-constexpr DensityLevel kLevels[] = {{10, 0.75}, {20, 0.85}, {30, 1.0}, {40, 1.5}, {50, 2.0},
-                                    {60, 3.0},  {65, 3.5},  {70, 4.0}, {80, 6.0}};
-constexpr double kMediumDpi = 96.0;
 // How long the EDT waits for the main thread to read or write the clipboard.
 constexpr auto kClipboardWait = std::chrono::seconds(2);
 // While an animation shows, frames are asked for at this interval.
 constexpr Uint32 kAnimationFrameMillis = 33;
-
-double factorForDensity(int density) {
-    if (density <= kLevels[0].density) return kLevels[0].factor;
-    for (std::size_t i = 1; i < std::size(kLevels); ++i) {
-        if (density <= kLevels[i].density) {
-            const auto& a = kLevels[i - 1];
-            const auto& b = kLevels[i];
-            return a.factor + (b.factor - a.factor) * (density - a.density) / (b.density - a.density);
-        }
-    }
-    return kLevels[std::size(kLevels) - 1].factor;
-}
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -103,93 +86,6 @@ std::string displayNames() {
         }
     }
     return names;
-}
-
-// Gives the window the icon in path; a missing file is no error (the build tree may have none).
-void setWindowIcon(SDL_Window* window, const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        std::cerr << "bandora-free: cannot read the window icon " << path << ": "
-                  << cairo_status_to_string(cairo_surface_status(image)) << "\n";
-        cairo_surface_destroy(image);
-        return;
-    }
-    cairo_surface_flush(image);
-    const int width = cairo_image_surface_get_width(image);
-    const int height = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const bool alpha = cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32;
-    const std::uint8_t* data = cairo_image_surface_get_data(image);
-    // Cairo keeps colours multiplied by alpha; the icon wants them straight.
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t p = row[x];
-            const std::uint32_t a = alpha ? p >> 24 : 0xffu;
-            if (a != 0 && a != 0xffu) {
-                auto channel = [&](int shift) {
-                    return std::min(255u, (((p >> shift) & 0xffu) * 255 + a / 2) / a);
-                };
-                p = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-            }
-            pixels[static_cast<std::size_t>(y) * width + x] = alpha ? p : (p | 0xff000000u);
-        }
-    }
-    cairo_surface_destroy(image);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-    if (icon == nullptr) return;
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-}
-
-// The kit's key for an SDL key, or none for a key the kit has no use for.
-Key kitKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_TAB:
-            return Key::Tab;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return Key::Enter;
-        case SDLK_ESCAPE:
-            return Key::Escape;
-        case SDLK_BACKSPACE:
-            return Key::Backspace;
-        case SDLK_DELETE:
-            return Key::Delete;
-        case SDLK_LEFT:
-            return Key::Left;
-        case SDLK_RIGHT:
-            return Key::Right;
-        case SDLK_UP:
-            return Key::Up;
-        case SDLK_DOWN:
-            return Key::Down;
-        case SDLK_HOME:
-            return Key::Home;
-        case SDLK_END:
-            return Key::End;
-        case SDLK_PAGEUP:
-            return Key::PageUp;
-        case SDLK_PAGEDOWN:
-            return Key::PageDown;
-        case SDLK_SPACE:
-            return Key::Space;
-        default:
-            break;
-    }
-    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9))
-        return keyOf(static_cast<char>(key));
-    return Key::None;
-}
-
-int kitModifiers(Uint16 mod) {
-    return ((mod & KMOD_SHIFT) != 0 ? KeyEvent::SHIFT : 0) | ((mod & KMOD_CTRL) != 0 ? KeyEvent::CTRL : 0) |
-           ((mod & KMOD_ALT) != 0 ? KeyEvent::ALT : 0);
 }
 
 }  // namespace
@@ -292,7 +188,7 @@ private:
     std::atomic<int> width_;
     std::atomic<int> height_;
     int density_ = Display::DENSITY_MEDIUM;
-    double pixelsPerMillimetre_ = kMediumDpi / 25.4;
+    double pixelsPerMillimetre_ = DensityScale::MEDIUM_DPI / 25.4;
     std::string resourceDirectory_;
     std::ofstream frameLog_;
 
@@ -331,7 +227,7 @@ void DesktopPort::Platform::setDensity(int density, double dpi) {
     density_ = density;
     pixelsPerMillimetre_ = dpi / 25.4;
     // The window's size at this density, until the window itself says otherwise.
-    const double factor = factorForDensity(density_);
+    const double factor = DensityScale::factorFor(density_);
     width_ = static_cast<int>(std::lround(options_.width * factor));
     height_ = static_cast<int>(std::lround(options_.height * factor));
 }
@@ -341,7 +237,8 @@ bool DesktopPort::Platform::chooseDensityWithoutSdl() {
         char* end = nullptr;
         long value = std::strtol(text->c_str(), &end, 10);
         if (end != nullptr && *end == '\0' && value >= 10 && value <= 100) {
-            setDensity(static_cast<int>(value), kMediumDpi * factorForDensity(static_cast<int>(value)));
+            setDensity(static_cast<int>(value),
+                       DensityScale::MEDIUM_DPI * DensityScale::factorFor(static_cast<int>(value)));
             return true;
         }
         std::cerr << "BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's density\n";
@@ -351,7 +248,7 @@ bool DesktopPort::Platform::chooseDensityWithoutSdl() {
     if (!x11First()) return false;
     const std::optional<double> dpi = ScreenResolution::x11Dpi();
     if (!dpi) return false;
-    setDensity(densityForDpi(*dpi), *dpi);
+    setDensity(DensityScale::densityForDpi(*dpi), *dpi);
     return true;
 }
 
@@ -362,13 +259,14 @@ void DesktopPort::Platform::chooseDensityFromSdl() {
     float sdlDpi = 0;
     if (!dpi && SDL_GetDisplayDPI(0, &sdlDpi, nullptr, nullptr) == 0 && sdlDpi > 20 && sdlDpi < 2000)
         dpi = sdlDpi;
-    setDensity(densityForDpi(dpi.value_or(kMediumDpi)), dpi.value_or(kMediumDpi));
+    setDensity(DensityScale::densityForDpi(dpi.value_or(DensityScale::MEDIUM_DPI)),
+               dpi.value_or(DensityScale::MEDIUM_DPI));
 }
 
 void DesktopPort::Platform::createWindow() {
     // The window holds as much of the form at any density as it holds at medium density, as far as the
     // screen allows.
-    const double factor = factorForDensity(density_);
+    const double factor = DensityScale::factorFor(density_);
     int width = static_cast<int>(std::lround(options_.width * factor));
     int height = static_cast<int>(std::lround(options_.height * factor));
     SDL_Rect usable{};
@@ -384,7 +282,7 @@ void DesktopPort::Platform::createWindow() {
         std::fflush(nullptr);
         std::quick_exit(EXIT_FAILURE);
     }
-    setWindowIcon(window_, (std::filesystem::path(resourceDirectory_) / kIconFile).string());
+    WindowIcon::apply(window_, (std::filesystem::path(resourceDirectory_) / kIconFile).string());
     SDL_ShowWindow(window_);
 }
 
@@ -518,9 +416,9 @@ void DesktopPort::Platform::wheel(int dy) {
 }
 
 void DesktopPort::Platform::key(const SDL_KeyboardEvent& event) {
-    const Key kit = kitKey(event.keysym.sym);
+    const Key kit = SdlKeyMap::kitKey(event.keysym.sym);
     if (kit == Key::None) return;
-    const int modifiers = kitModifiers(event.keysym.mod);
+    const int modifiers = SdlKeyMap::kitModifiers(event.keysym.mod);
     if (event.type == SDL_KEYUP) {
         post([kit, modifiers] { input::keyReleased(kit, modifiers); });
         return;
@@ -651,20 +549,6 @@ std::optional<std::string> DesktopPort::missingDisplay() {
         return std::nullopt;
     }
     return "no display available: DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are all unset";
-}
-
-int DesktopPort::densityForDpi(double dpi) {
-    const double factor = dpi / kMediumDpi;
-    if (factor <= kLevels[0].factor) return kLevels[0].density;
-    for (std::size_t i = 1; i < std::size(kLevels); ++i) {
-        if (factor <= kLevels[i].factor) {
-            const auto& a = kLevels[i - 1];
-            const auto& b = kLevels[i];
-            return a.density + static_cast<int>(std::lround((factor - a.factor) / (b.factor - a.factor) *
-                                                            (b.density - a.density)));
-        }
-    }
-    return kLevels[std::size(kLevels) - 1].density;
 }
 
 DesktopPort::DesktopPort() : DesktopPort(Options()) {}

@@ -59,9 +59,6 @@ public:
     /// The reason no window can be shown here, or none when a display is named.
     static std::optional<std::string> missingDisplay();
 
-    /// Density on the kit's scale for a screen of dpi dots per inch (96 dpi is the medium level).
-    static int densityForDpi(double dpi);
-
 private:
     class Platform;
     std::shared_ptr<Platform> platform_;
