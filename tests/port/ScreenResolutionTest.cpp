@@ -1,0 +1,33 @@
+#include "kit/port/ScreenResolution.h"
+
+#include <gtest/gtest.h>
+
+using kit::ScreenResolution;
+
+TEST(ScreenResolution, XftDpiTakesOnlyAPlainDecimal) {
+    struct Case {
+        const char* resources;
+        std::optional<double> dpi;
+    };
+    const Case cases[] = {
+        {"Xft.dpi:\t144\n", 144},
+        {"Xft.antialias: 1\nXft.dpi: 120.5  \n", 120.5},
+        {"Xft.dpi: 96.\n", 96},
+        {"Xft.dpi: 96abc\n", std::nullopt},
+        {"Xft.dpi: 0x60\n", std::nullopt},
+        {"Xft.dpi: 9.6e1\n", std::nullopt},
+        {"Xft.dpi: +96\n", std::nullopt},
+        {"Xft.dpi: -96\n", std::nullopt},
+        {"Xft.dpi: 96 dpi\n", std::nullopt},
+        {"Xft.dpi: inf\n", std::nullopt},
+        {"Xft.dpi: .\n", std::nullopt},
+        {"Xft.dpi:\n", std::nullopt},
+        {"Xft.dpi: 5\n", std::nullopt},
+        {"Xft.dpi: 100000\n", std::nullopt},
+        {"Xft.hinting: 1\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resources);
+        EXPECT_EQ(ScreenResolution::xftDpi(c.resources), c.dpi);
+    }
+}
