@@ -140,21 +140,17 @@ public:
     // cannot be opened.
     void paint(Form& form) {
         const bool animated = renderer_.render(form, width_, height_);
-        Uint32 frameEvent = 0;
-        {
-            std::unique_lock<std::mutex> lock(frameMutex_);
-            waitForSdl(lock);
-            frameEvent = frameEvent_;
-            frame_.width = renderer_.getWidth();
-            frame_.height = renderer_.getHeight();
-            frame_.stride = renderer_.getStride();
-            const std::uint8_t* data = renderer_.getData();
-            frame_.pixels.assign(data, data + static_cast<std::ptrdiff_t>(frame_.stride) * frame_.height);
-            animated_ = animated;
-        }
+        std::unique_lock<std::mutex> lock(frameMutex_);
+        waitForSdl(lock);
+        frame_.width = renderer_.getWidth();
+        frame_.height = renderer_.getHeight();
+        frame_.stride = renderer_.getStride();
+        const std::uint8_t* data = renderer_.getData();
+        frame_.pixels.assign(data, data + static_cast<std::ptrdiff_t>(frame_.stride) * frame_.height);
+        animated_ = animated;
         SDL_Event event{};
-        event.type = frameEvent;
-        SDL_PushEvent(&event);
+        event.type = frameEvent_;
+        pushToMainThread(event);
     }
 
 private:
@@ -162,6 +158,9 @@ private:
     void waitForSdl(std::unique_lock<std::mutex>& frameLock) {
         sdlStarted_.wait(frameLock, [this] { return frameEvent_ != 0; });
     }
+    // Under frameMutex_, any thread but the main one. SDL wakes the main thread with a message to the
+    // window, which must not go to a window already destroyed (an X error would end the process).
+    bool pushToMainThread(SDL_Event& event) { return !windowClosing_ && SDL_PushEvent(&event) == 1; }
     bool chooseDensityWithoutSdl();
     void chooseDensityFromSdl();
     void setDensity(int density, double dpi);
@@ -221,6 +220,8 @@ private:
     int minimumWidth_ = 0;
     int minimumHeight_ = 0;
     bool animated_ = false;
+    // Set once the window is about to be destroyed, under frameMutex_.
+    bool windowClosing_ = false;
 };
 
 void DesktopPort::Platform::setDensity(int density, double dpi) {
@@ -423,6 +424,9 @@ void DesktopPort::Platform::key(const SDL_KeyboardEvent& event) {
         post([kit, modifiers] { input::keyReleased(kit, modifiers); });
         return;
     }
+    // Ctrl+Q quits and Ctrl+W closes the window, which is the program's only one: either ends the
+    // program as the close button does, whatever has the focus.
+    if (modifiers == KeyEvent::CTRL && (kit == keyOf('q') || kit == keyOf('w'))) quit();
     logEvent("input");
     post([kit, modifiers] { input::keyPressed(kit, modifiers); });
 }
@@ -435,11 +439,11 @@ std::string DesktopPort::Platform::onMainThread(std::function<std::string()> wor
         std::unique_lock<std::mutex> lock(frameMutex_);
         waitForSdl(lock);
         event.type = mainThreadEvent_;
-    }
-    event.user.data1 = new std::shared_ptr<std::packaged_task<std::string()>>(task);
-    if (SDL_PushEvent(&event) != 1) {
-        delete static_cast<std::shared_ptr<std::packaged_task<std::string()>>*>(event.user.data1);
-        return {};
+        event.user.data1 = new std::shared_ptr<std::packaged_task<std::string()>>(task);
+        if (!pushToMainThread(event)) {
+            delete static_cast<std::shared_ptr<std::packaged_task<std::string()>>*>(event.user.data1);
+            return {};
+        }
     }
     // A main thread busy ending the process never answers; the edit then goes on without it.
     if (result.wait_for(kClipboardWait) != std::future_status::ready) return {};
@@ -457,6 +461,10 @@ void DesktopPort::Platform::quit() {
     deliver([](Lifecycle& l) { l.applicationWillTerminate(); });
     // Work the callbacks queued for the EDT gets a moment to finish.
     loop_->waitForIdle(std::chrono::milliseconds(500));
+    {
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        windowClosing_ = true;
+    }
     SDL_DestroyWindow(window_);
     SDL_Quit();
     std::fflush(nullptr);

@@ -27,8 +27,9 @@ class EventLoop;
 /// mouse) are pointer events, the wheel gives notches at the pointer, keys go down and up with the
 /// kit's key codes and modifiers, and typed text is committed text; all of it goes to the kit's input
 /// entry points, which route it. A resize that changes both dimensions is a rotation; minimising
-/// enters the background and restoring returns to the foreground; closing the window terminates the
-/// application and the process. The kit's clipboard is SDL's.
+/// enters the background and restoring returns to the foreground; closing the window, Ctrl+Q and Ctrl+W (the
+/// window being the program's only one) terminate the application and the process. The kit's clipboard is
+/// SDL's.
 ///
 /// Settings (environment): BANDORA_DENSITY fixes the density (10 to 100 on the kit's scale) instead of
 /// deriving it from the screen's DPI; BANDORA_BUNDLE_DIR names the resource bundle directory;

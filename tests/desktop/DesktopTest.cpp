@@ -719,3 +719,36 @@ TEST_F(DesktopTest, CopyAndPasteGoThroughTheSystemClipboard) {
     compare("search for the pasted frequency");
     EXPECT_TRUE(app_->running());
 }
+
+// Ctrl+Q, and Ctrl+W with the program's only window, end the program as closing the window does: at
+// once, with success, the preferences file whole, also while a field is taking keys.
+TEST_F(DesktopTest, CtrlQAndCtrlWEndTheProgramAsClosingTheWindowDoes) {
+    struct Case {
+        std::string keys;
+        bool typing;
+    };
+    for (const Case& c : {Case{"ctrl+w", false}, Case{"ctrl+q", true}}) {
+        SCOPED_TRACE(c.keys);
+        window_.clear();
+        if (c.typing) {
+            launchWithTwin();
+            if (HasFatalFailure()) return;
+            openFrequencyPage();
+            click(twin_->main().getFrequencySearchField());
+            output({"/usr/bin/xdotool", "type", "--window", window_, "--delay", "30", "446"}, display_);
+        } else {
+            launch();
+            if (HasFatalFailure()) return;
+        }
+        output({"/usr/bin/xdotool", "key", "--window", window_, c.keys}, display_);
+        EXPECT_EQ(app_->wait(10s), 0) << "the application " << app_->ending();
+        std::string kept;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "prefs")) {
+            std::ifstream in(entry.path());
+            kept.append(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_NE(kept.find("kit_first_time_req"), std::string::npos) << kept;
+        app_.reset();
+        xvfb_.reset();
+    }
+}
