@@ -30,6 +30,7 @@
 #include "kit/port/ScreenResolution.h"
 #include "kit/port/SdlKeyMap.h"
 #include "kit/port/WindowIcon.h"
+#include "kit/port/X11ErrorHandlers.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Input.h"
@@ -42,6 +43,9 @@ namespace {
 constexpr auto kClipboardWait = std::chrono::seconds(2);
 // While an animation shows, frames are asked for at this interval.
 constexpr Uint32 kAnimationFrameMillis = 33;
+// The most the window may measure on either side: a frame of that size already takes 256 MB in each of
+// its three copies (painted, handed over, shown), and it holds a window across an 8K screen.
+constexpr int kMaxWindowSide = 8192;
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -177,6 +181,8 @@ private:
     void key(const SDL_KeyboardEvent& event);
     std::string onMainThread(std::function<std::string()> work);
     void resized(int width, int height);
+    void sizeChanged(int width, int height);
+    void presentFailed(int width, int height);
     void deliver(const std::function<void(Lifecycle&)>& callback) {
         if (auto lifecycle = Display::getInstance().getLifecycle()) callback(*lifecycle);
     }
@@ -196,6 +202,9 @@ private:
     bool buttonDown_ = false;
     int appliedMinimumWidth_ = 0;
     int appliedMinimumHeight_ = 0;
+    // The window size at which the last present failed: not tried again until the size changes.
+    int failedWidth_ = 0;
+    int failedHeight_ = 0;
 
     // EDT only: the image the EDT paints into.
     ScreenRenderer renderer_;
@@ -283,6 +292,7 @@ void DesktopPort::Platform::createWindow() {
         std::fflush(nullptr);
         std::quick_exit(EXIT_FAILURE);
     }
+    SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
     WindowIcon::apply(window_, (std::filesystem::path(resourceDirectory_) / kIconFile).string());
     SDL_ShowWindow(window_);
 }
@@ -299,6 +309,24 @@ void DesktopPort::Platform::applyMinimumSize(int width, int height) {
         height = std::min(height, usable.h);
     }
     SDL_SetWindowMinimumSize(window_, width, height);
+}
+
+void DesktopPort::Platform::sizeChanged(int width, int height) {
+    // A window manager keeps to the maximum size; a program that resizes the window directly need not,
+    // and then the window is brought back within it.
+    if (width > kMaxWindowSide || height > kMaxWindowSide) {
+        width = std::min(width, kMaxWindowSide);
+        height = std::min(height, kMaxWindowSide);
+        SDL_SetWindowSize(window_, width, height);
+    }
+    resized(width, height);
+}
+
+void DesktopPort::Platform::presentFailed(int width, int height) {
+    failedWidth_ = width;
+    failedHeight_ = height;
+    std::cerr << "bandora-free: cannot show the window's content at " << width << " x " << height << ": "
+              << SDL_GetError() << "; trying again at the next size\n";
 }
 
 void DesktopPort::Platform::startApplication(const std::function<void()>& launched) {
@@ -329,6 +357,8 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         // The EDT is already running: end without static destructors under it.
         std::quick_exit(EXIT_FAILURE);
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) X11ErrorHandlers::install();
     if (options_.startCheck) {
         if (auto refusal = options_.startCheck()) {
             std::cerr << *refusal << "\n";
@@ -383,8 +413,17 @@ void DesktopPort::Platform::present() {
     }
     // Done before the surface is fetched: a window below its new minimum grows at once.
     applyMinimumSize(minimumWidth, minimumHeight);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    // Too large a window is on its way back within the limit; a size that failed once fails again.
+    if (width > kMaxWindowSide || height > kMaxWindowSide) return;
+    if (width == failedWidth_ && height == failedHeight_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
+    if (surface == nullptr) {
+        presentFailed(width, height);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(frameMutex_);
         if (frame_.pixels.empty()) return;
@@ -396,7 +435,10 @@ void DesktopPort::Platform::present() {
                           surface->format->format, surface->pixels, surface->pitch);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
-    SDL_UpdateWindowSurface(window_);
+    if (SDL_UpdateWindowSurface(window_) != 0) {
+        presentFailed(width, height);
+        return;
+    }
     logEvent("frame");
 }
 
@@ -490,7 +532,7 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    resized(event.window.data1, event.window.data2);
+                    sizeChanged(event.window.data1, event.window.data2);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     present();

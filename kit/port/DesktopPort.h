@@ -17,11 +17,14 @@ class EventLoop;
 ///
 /// The window: its class (X11) and app id (Wayland) are "bandora-free", and its icon is "bandora-free.png"
 /// in the resource bundle directory where that file exists. It opens at the default size scaled by the
-/// density's size factor (within the screen), and cannot be made smaller than the largest form shown so
-/// far asks for. The density comes from the X server's resolution: the Xft.dpi resource, else the
-/// screen's physical size. Only the displays named by DISPLAY and WAYLAND_DISPLAY are tried, never an
-/// offscreen stand-in unless SDL_VIDEODRIVER asks for one; one that cannot be opened ends the process
-/// with one line and status 1.
+/// density's size factor (within the screen), cannot be made smaller than the largest form shown so
+/// far asks for, nor larger than 8192 pixels on either side (a window resized beyond is brought back).
+/// A frame the display refuses to show is reported once and tried again at the window's next size;
+/// a failed X request is reported and the program goes on; a lost X connection terminates the
+/// application and ends the process with status 1. The density comes from the X server's resolution: the
+/// Xft.dpi resource, else the screen's physical size. Only the displays named by DISPLAY and WAYLAND_DISPLAY
+/// are tried, never an offscreen stand-in unless SDL_VIDEODRIVER asks for one; one that cannot be opened ends
+/// the process with one line and status 1.
 ///
 /// Window events: a press, drag and release of the mouse (or of a finger, which SDL reports as the
 /// mouse) are pointer events, the wheel gives notches at the pointer, keys go down and up with the

@@ -752,3 +752,55 @@ TEST_F(DesktopTest, CtrlQAndCtrlWEndTheProgramAsClosingTheWindowDoes) {
         xvfb_.reset();
     }
 }
+
+// A window made far larger than any screen: what is painted and shown stays within the stated limit,
+// the program goes on, and it shows its form again once the window is back to a usual size.
+TEST_F(DesktopTest, AHugeWindowIsCappedAndShownAgainAtTheNextSize) {
+    launch();
+    if (HasFatalFailure()) return;
+    for (const char* side : {"40000", "32767"}) {
+        SCOPED_TRACE(side);
+        int before = frameCount();
+        output({"/usr/bin/xdotool", "windowsize", window_, side, side}, display_);
+        waitForFrames(before);
+        ASSERT_TRUE(app_->running()) << "the application " << app_->ending();
+        const auto [width, height] = windowSize();
+        EXPECT_LE(width, 8192);
+        EXPECT_LE(height, 8192);
+    }
+    int before = frameCount();
+    output({"/usr/bin/xdotool", "windowsize", window_, std::to_string(kWidth), std::to_string(kHeight)},
+           display_);
+    waitForFrames(before);
+    ASSERT_TRUE(app_->running()) << "the application " << app_->ending();
+    EXPECT_GT(frameCount(), before);
+    int shotWidth = 0;
+    int shotHeight = 0;
+    auto pixels = screenshot(shotWidth, shotHeight);
+    ASSERT_EQ(shotWidth, kWidth);
+    ASSERT_EQ(shotHeight, kHeight);
+    EXPECT_NE(pixels.back() & 0xffffffu, 0u);
+}
+
+// The display server going away ends the program through the application's terminate, with one line
+// that says what happened, rather than Xlib's own exit.
+TEST_F(DesktopTest, LosingTheDisplayEndsTheProgramWithOneLine) {
+    startDisplay({});
+    if (HasFatalFailure()) return;
+    Ending ending;
+    std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
+    for (int i = 0; i < 200 && window_.empty(); ++i) {
+        std::this_thread::sleep_for(50ms);
+        std::istringstream ids(output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
+        ids >> window_;
+    }
+    waitForFrames(0);
+    xvfb_.reset();
+    app.join();
+    ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
+    EXPECT_EQ(ending.status, 1) << ending.errors;
+    EXPECT_EQ(std::count(ending.errors.begin(), ending.errors.end(), '\n'), 1) << ending.errors;
+    EXPECT_NE(ending.errors.find("lost the connection to the display (DISPLAY=" + display_ + ")"),
+              std::string::npos)
+        << ending.errors;
+}

@@ -1,0 +1,48 @@
+#include "kit/port/X11ErrorHandlers.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "kit/platform/Display.h"
+#include "kit/ui/EventLoop.h"
+
+namespace kit {
+
+namespace {
+
+// Errors come from a request that cannot be carried out (a window gone, an image too large); the
+// connection itself is fine, so the program goes on instead of losing what the user has open.
+int reportError(::Display* connection, XErrorEvent* error) {
+    char text[256] = "";
+    XGetErrorText(connection, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "bandora-free: the display refused a request (%s, request %d.%d); going on\n", text,
+                 error->request_code, error->minor_code);
+    return 0;
+}
+
+// Xlib ends the process when this returns, so it ends it itself, after the application has been told.
+int connectionLost(::Display* /*connection*/) {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "bandora-free: lost the connection to the display (DISPLAY=%s)\n",
+                 name != nullptr ? name : "");
+    std::fflush(stderr);
+    auto& display = kit::Display::getInstance();
+    if (auto lifecycle = display.getLifecycle()) lifecycle->applicationWillTerminate();
+    if (auto loop = std::dynamic_pointer_cast<EventLoop>(display.getEventDispatch()))
+        loop->waitForIdle(std::chrono::milliseconds(500));
+    std::fflush(nullptr);
+    std::quick_exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
+void X11ErrorHandlers::install() {
+    XSetErrorHandler(reportError);
+    XSetIOErrorHandler(connectionLost);
+}
+
+}  // namespace kit
