@@ -26,6 +26,7 @@
 #include "kit/platform/Port.h"
 #include "kit/platform/UrlLauncher.h"
 #include "kit/port/BundleLocator.h"
+#include "kit/port/Deadline.h"
 #include "kit/port/ScreenRenderer.h"
 #include "kit/port/ScreenResolution.h"
 #include "kit/port/SdlKeyMap.h"
@@ -46,6 +47,8 @@ constexpr Uint32 kAnimationFrameMillis = 33;
 // The most the window may measure on either side: a frame of that size already takes 256 MB in each of
 // its three copies (painted, handed over, shown), and it holds a window across an 8K screen.
 constexpr int kMaxWindowSide = 8192;
+// How long connecting to the display may take: a server answers in milliseconds, even far away.
+constexpr std::chrono::seconds kConnectWait(5);
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -78,6 +81,16 @@ std::string displayDrivers() {
 bool x11First() {
     const std::string drivers = environment("SDL_VIDEODRIVER").value_or(displayDrivers());
     return drivers.rfind("x11", 0) == 0 && (drivers.size() == 3 || drivers[3] == ',');
+}
+
+// Why SDL could not start, for a user: SDL says a driver is "not available" when it reaches no server
+// at the name the environment gives, which reads as if that kind of display were not installed.
+std::string sdlStartError() {
+    const std::string error = SDL_GetError();
+    for (const char* driver : {"x11", "wayland"}) {
+        if (error == std::string(driver) + " not available") return "no display server answers at that name";
+    }
+    return error;
 }
 
 // The displays the environment names, for messages.
@@ -348,10 +361,23 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     // Connecting to the display takes longer than anything the application does before its first
     // frame. When the density is known without SDL, the application reads its theme, builds and paints
     // its form meanwhile; otherwise it starts once SDL can tell the density.
-    const bool early = chooseDensityWithoutSdl();
-    if (early) launch();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "bandora-free: cannot open the display (" << displayNames() << "): " << SDL_GetError()
+    bool early = false;
+    bool started = false;
+    {
+        // A server that takes the connection and never answers would hold both connections forever.
+        const Deadline deadline(kConnectWait, [] {
+            std::cerr << "bandora-free: cannot open the display (" << displayNames()
+                      << "): the display server took the connection but did not answer within "
+                      << kConnectWait.count() << " s\n";
+            std::fflush(nullptr);
+            std::quick_exit(EXIT_FAILURE);
+        });
+        early = chooseDensityWithoutSdl();
+        if (early) launch();
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!started) {
+        std::cerr << "bandora-free: cannot open the display (" << displayNames() << "): " << sdlStartError()
                   << "\n";
         std::fflush(nullptr);
         // The EDT is already running: end without static destructors under it.

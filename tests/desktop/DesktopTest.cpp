@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -803,4 +806,43 @@ TEST_F(DesktopTest, LosingTheDisplayEndsTheProgramWithOneLine) {
     EXPECT_NE(ending.errors.find("lost the connection to the display (DISPLAY=" + display_ + ")"),
               std::string::npos)
         << ending.errors;
+}
+
+// A display name where no server answers, or a server that takes the connection and never answers
+// (whether the resolution or SDL asks it first), ends the program in one line that says which.
+TEST_F(DesktopTest, ADisplayThatDoesNotAnswerIsSaidInOneLine) {
+    int number = 90;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    // A listener on the loopback that never accepts: the kernel completes the connection, nothing answers.
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int silentNumber = 50;
+    for (; silentNumber < 200; ++silentNumber) {
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + silentNumber));
+        if (bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+    }
+    ASSERT_EQ(listen(silent, 8), 0);
+    struct Case {
+        std::string display;
+        std::string density;
+        std::string says;
+    };
+    const std::string hung = "127.0.0.1:" + std::to_string(silentNumber);
+    for (const Case& c :
+         {Case{":" + std::to_string(number), "30", "no display server answers at that name"},
+          Case{hung, "30", "did not answer within 5 s"}, Case{hung, "", "did not answer within 5 s"}}) {
+        SCOPED_TRACE(c.display + " density " + c.density);
+        Environment env = environment(c.display);
+        env.push_back({"BANDORA_DENSITY", c.density});
+        const Ending ending = runToEnd({BANDORA_APP_BINARY}, env, 60s);
+        EXPECT_EQ(ending.status, 1) << ending.errors;
+        EXPECT_EQ(std::count(ending.errors.begin(), ending.errors.end(), '\n'), 1) << ending.errors;
+        for (const std::string& part :
+             {"cannot open the display (SDL_VIDEODRIVER=x11, DISPLAY=" + c.display + "): ", c.says})
+            EXPECT_NE(ending.errors.find(part), std::string::npos) << ending.errors;
+    }
+    close(silent);
 }
