@@ -23,8 +23,8 @@ class EventLoop;
 /// a failed X request is reported and the program goes on; a lost X connection terminates the
 /// application and ends the process with status 1. The density comes from the X server's resolution: the
 /// Xft.dpi resource, else the screen's physical size. Only the displays named by DISPLAY and WAYLAND_DISPLAY
-/// are tried, never an offscreen stand-in unless SDL_VIDEODRIVER asks for one; one that cannot be opened ends
-/// the process with one line and status 1.
+/// are tried, never an offscreen stand-in unless SDL_VIDEODRIVER asks for one; one that cannot be opened, or
+/// whose server does not answer within 5 s, ends the process with one line and status 1.
 ///
 /// Window events: a press, drag and release of the mouse (or of a finger, which SDL reports as the
 /// mouse) are pointer events, the wheel gives notches at the pointer, keys go down and up with the
