@@ -31,6 +31,7 @@
 #include "kit/port/ScreenResolution.h"
 #include "kit/port/SdlKeyMap.h"
 #include "kit/port/WindowIcon.h"
+#include "kit/port/WindowPlacement.h"
 #include "kit/port/X11ErrorHandlers.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
@@ -306,6 +307,7 @@ void DesktopPort::Platform::createWindow() {
         std::quick_exit(EXIT_FAILURE);
     }
     SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
+    WindowPlacement::leaveToWindowManager(window_);
     WindowIcon::apply(window_, (std::filesystem::path(resourceDirectory_) / kIconFile).string());
     SDL_ShowWindow(window_);
 }

@@ -846,3 +846,13 @@ TEST_F(DesktopTest, ADisplayThatDoesNotAnswerIsSaidInOneLine) {
     }
     close(silent);
 }
+
+// The window states no position of its own, so the window manager places it: two copies started at
+// once do not open exactly on top of each other.
+TEST_F(DesktopTest, TheWindowManagerPlacesTheWindow) {
+    launch();
+    if (HasFatalFailure()) return;
+    const std::string hints = windowProperties({"WM_NORMAL_HINTS"});
+    EXPECT_NE(hints.find("minimum size"), std::string::npos) << hints;
+    EXPECT_EQ(hints.find("specified location"), std::string::npos) << hints;
+}
