@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "kit/services/KitSettings.h"
-#include "kit/services/NetworkException.h"
 #include "kit/services/ServiceAddress.h"
 
 namespace bandora {
@@ -71,8 +70,6 @@ std::string AppSettings::shopHost() {
             !address.hasFragment() && isHostName(address.host())) {
             return address.port().empty() ? address.host() : address.host() + ":" + address.port();
         }
-    } catch (const kit::NetworkException& failure) {
-        reason = failure.what();
     } catch (const std::invalid_argument&) {
     }
     std::cerr << "bandora-free: " << SHOP_HOST << " refused (" << reason << "); using " << DEFAULT_SHOP_HOST

@@ -32,7 +32,7 @@ public:
     /// a user name or password, a path, query or fragment (see kit::KitSettings::address).
     static std::string registrationUrl();
     /// default "kelvaro.example"; a value that is not a plain host name (letters, digits, "-" and "."
-    /// with an optional ":port", as libcurl's URL parser reads it inside the shop link) is refused with
+    /// with an optional ":port", as the kit's address parser reads it inside the shop link) is refused with
     /// a warning and the default is used.
     static std::string shopHost();
     /// default: the shop host.

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -80,6 +81,14 @@ const CurlLibrary& CurlLibrary::get() {
             state.failure = "the network library cannot be used: " + failure;
             return;
         }
+        // The library is started by the first request, on the network thread, so its start may overlap
+        // the process's exit. OpenSSL, under libcurl, registers an exit handler while it starts; run by
+        // the exiting thread in the middle of that start, it frees locks the start then takes. Asked
+        // first, it registers none: the process's end frees its memory all the same.
+        using StartCrypto = int (*)(std::uint64_t options, const void* settings);
+        constexpr std::uint64_t NO_EXIT_HANDLER = 0x00080000;  // OPENSSL_INIT_NO_ATEXIT
+        if (auto startCrypto = reinterpret_cast<StartCrypto>(::dlsym(handle, "OPENSSL_init_crypto")))
+            startCrypto(NO_EXIT_HANDLER, nullptr);
         CURLcode initialised = library->global_init(CURL_GLOBAL_DEFAULT);
         if (initialised != CURLE_OK) {
             state.failure =

@@ -3,7 +3,7 @@
 
 namespace kit {
 
-/// libcurl, loaded when the first request or address check needs it rather than at start-up: the
+/// libcurl, loaded when the first request needs it rather than at start-up: the
 /// library and the TLS, name-lookup and authentication libraries it pulls in cost more memory than the
 /// rest of the kit, and a fresh install may never make a request. Only the types come from the curl
 /// headers; every call goes through this table. Loaded at most once per process and never unloaded.

@@ -5,7 +5,6 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "kit/services/NetworkException.h"
 
 namespace kit {
 
@@ -60,8 +59,6 @@ std::optional<ServiceAddress> KitSettings::address(const char* name, AddressForm
         if (reason.empty()) return address;
     } catch (const std::invalid_argument& failure) {
         reason = std::string("not an address: ") + failure.what();
-    } catch (const NetworkException& failure) {
-        reason = failure.what();
     }
     // The value itself is left out: it may hold a password.
     std::cerr << "Kit settings: " << name << " refused (" << reason << "); treated as unset\n";

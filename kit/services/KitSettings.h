@@ -39,8 +39,8 @@ public:
 
     /// The service address in setting name: https, or plain http only to this machine (where nothing
     /// travels over a network), without a user name or password. Anything else, or an address that is
-    /// not of form, is refused with one line on stderr and reads as unset. Loads the network library
-    /// only when the setting is set.
+    /// not of form, is refused with one line on stderr and reads as unset. Never loads the network
+    /// library: checking an address costs nothing at start-up.
     static std::optional<ServiceAddress> address(const char* name, AddressForm form);
 };
 

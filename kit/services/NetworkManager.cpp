@@ -194,23 +194,29 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
     const CurlLibrary* library = nullptr;
     std::string refusal;
     try {
-        // The first request that gets this far loads the library. The scheme is decided on the address
-        // as the parser that makes the request reads it.
-        library = &CurlLibrary::get();
-        static std::once_flag exitHandler;
-        std::call_once(exitHandler, [] {
-            // The TLS library under libcurl frees every thread's state in an exit handler registered when
-            // it is loaded, and a thread ending after that leaks its own. Exit handlers run in reverse
-            // order, so one registered now stops this thread first.
-            std::atexit([] { getInstance().closeForExit(); });
-        });
+        // Checked before the library is loaded, by the parser the settings' addresses went through;
+        // the library is handed the address in the form that parser checked.
         ServiceAddress address = ServiceAddress::parse(url);
+        url = address.url();
         if (address.scheme() != "http" && address.scheme() != "https")
             refusal = "only http and https addresses are allowed";
     } catch (const std::invalid_argument& failure) {
         refusal = std::string("not an address: ") + failure.what();
-    } catch (const NetworkException& failure) {
-        refusal = failure.what();
+    }
+    if (refusal.empty()) {
+        try {
+            // The first request that gets this far loads the library.
+            library = &CurlLibrary::get();
+            static std::once_flag exitHandler;
+            std::call_once(exitHandler, [] {
+                // The TLS library under libcurl frees every thread's state in an exit handler registered
+                // when it is loaded, and a thread ending after that leaks its own. Exit handlers run in
+                // reverse order, so one registered now stops this thread first.
+                std::atexit([] { getInstance().closeForExit(); });
+            });
+        } catch (const NetworkException& failure) {
+            refusal = failure.what();
+        }
     }
     if (!refusal.empty()) {
         callHandler(request, "handleException", [&] { request.handleException(NetworkException(refusal)); });

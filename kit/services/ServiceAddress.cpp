@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <stdexcept>
-
-#include "kit/services/CurlLibrary.h"
+#include <string_view>
 
 namespace kit {
 
@@ -19,36 +17,133 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A label that an IPv4 parser would read as a number: decimal, octal ("017") or hexadecimal ("0x1f").
+bool isNumericLabel(std::string_view label) {
+    if (label.size() > 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
+        return std::all_of(label.begin() + 2, label.end(), isHexDigit);
+    return !label.empty() && std::all_of(label.begin(), label.end(), isDigit);
+}
+
+// "[" IPv6 "]" in its shortest form; no zone ("%eth0"), which would name an interface too.
+std::string parseIpv6(std::string_view inner) {
+    in6_addr address{};
+    if (::inet_pton(AF_INET6, std::string(inner).c_str(), &address) != 1)
+        throw std::invalid_argument("the host in brackets is not an IPv6 address");
+    char text[INET6_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET6, &address, text, sizeof text);
+    return "[" + std::string(text) + "]";
+}
+
+// A name of letters, digits, "-", "_" and "." without empty labels, or an IPv4 address in any of the
+// forms the system's address parser reads (one to four numbers), given back as a.b.c.d.
+std::string parseHostName(std::string_view host) {
+    if (host.empty()) throw std::invalid_argument("no host");
+    std::size_t labelStart = 0;
+    for (std::size_t i = 0; i <= host.size(); ++i) {
+        if (i == host.size() || host[i] == '.') {
+            if (i == labelStart) throw std::invalid_argument("the host has an empty label");
+            labelStart = i + 1;
+            continue;
+        }
+        char c = host[i];
+        if (!isAlpha(c) && !isDigit(c) && c != '-' && c != '_')
+            throw std::invalid_argument("the host holds a character other than letters, digits, \"-\", "
+                                        "\"_\" and \".\"");
+    }
+    // A name never ends in a number; one that does is an IPv4 address or nothing, so that no reader
+    // can take it for the other.
+    std::string_view last = host.substr(host.rfind('.') == std::string_view::npos ? 0 : host.rfind('.') + 1);
+    if (!isNumericLabel(last)) return std::string(host);
+    in_addr address{};
+    if (::inet_aton(std::string(host).c_str(), &address) == 0)
+        throw std::invalid_argument("the host is not an IPv4 address");
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &address, text, sizeof text);
+    return text;
+}
+
+// 1 to 65535 in decimal, given back without leading zeros.
+std::string parsePort(std::string_view port) {
+    long value = 0;
+    bool ok = !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), isDigit);
+    for (char c : port) value = value * 10 + (c - '0');
+    if (!ok || value < 1 || value > 65535)
+        throw std::invalid_argument("the port is not a number from 1 to 65535");
+    return std::to_string(value);
+}
+
 }  // namespace
 
+// address   = scheme "://" authority [ path ] [ "?" query ] [ "#" fragment ]
+// authority = [ userinfo "@" ] host [ ":" port ];  path = "/" *char;  char = any printable ASCII
 ServiceAddress ServiceAddress::parse(const std::string& text) {
-    const CurlLibrary& curl = CurlLibrary::get();
-    std::unique_ptr<CURLU, decltype(curl.url_cleanup)> handle(curl.url(), curl.url_cleanup);
-    if (!handle) throw std::invalid_argument("out of memory");
-    // Every scheme is parsed, so that the caller can refuse one by name rather than by a parse error.
-    CURLUcode parsed = curl.url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME);
-    if (parsed != CURLUE_OK) throw std::invalid_argument(curl.url_strerror(parsed));
-
-    // Whether the part is there, and its text.
-    auto part = [&](CURLUPart which, std::string* value) {
-        char* out = nullptr;
-        CURLUcode got = curl.url_get(handle.get(), which, &out, 0);
-        if (got != CURLUE_OK || out == nullptr) return false;
-        if (value != nullptr) *value = out;
-        curl.free(out);
-        return true;
-    };
+    for (unsigned char c : text) {
+        if (c <= 0x20 || c >= 0x7f)
+            throw std::invalid_argument("a space, control character or byte outside ASCII is not allowed");
+    }
     ServiceAddress address;
-    part(CURLUPART_URL, &address.url_);
-    part(CURLUPART_SCHEME, &address.scheme_);
-    address.scheme_ = lowerCase(address.scheme_);
-    part(CURLUPART_HOST, &address.host_);
-    part(CURLUPART_PORT, &address.port_);
-    part(CURLUPART_PATH, &address.path_);
-    address.hasQuery_ = part(CURLUPART_QUERY, nullptr);
-    address.hasFragment_ = part(CURLUPART_FRAGMENT, nullptr);
-    address.hasUserInfo_ = part(CURLUPART_USER, nullptr) || part(CURLUPART_PASSWORD, nullptr) ||
-                           part(CURLUPART_OPTIONS, nullptr);
+    std::string_view rest = text;
+
+    std::size_t colon = rest.find(':');
+    if (colon == 0 || colon == std::string_view::npos || !isAlpha(rest[0]) ||
+        !std::all_of(rest.begin(), rest.begin() + colon,
+                     [](char c) { return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.'; }))
+        throw std::invalid_argument("no scheme");
+    address.scheme_ = lowerCase(std::string(rest.substr(0, colon)));
+    rest.remove_prefix(colon + 1);
+    if (rest.substr(0, 2) != "//") throw std::invalid_argument("no \"//\" after the scheme");
+    rest.remove_prefix(2);
+
+    // The authority ends where the path, query or fragment begins, as every URL parser agrees.
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    rest.remove_prefix(authority.size());
+    std::string userInfo;
+    if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        address.hasUserInfo_ = true;
+        userInfo = std::string(authority.substr(0, at + 1));
+        authority.remove_prefix(at + 1);
+    }
+    if (!authority.empty() && authority.front() == '[') {
+        std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) throw std::invalid_argument("no \"]\" after the IPv6 address");
+        address.host_ = parseIpv6(authority.substr(1, close - 1));
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && after.front() != ':')
+            throw std::invalid_argument("text after the IPv6 address");
+        if (!after.empty()) address.port_ = parsePort(after.substr(1));
+    } else if (!authority.empty() || address.hasUserInfo_) {
+        std::size_t portColon = authority.find(':');
+        address.host_ = parseHostName(authority.substr(0, portColon));
+        if (portColon != std::string_view::npos) address.port_ = parsePort(authority.substr(portColon + 1));
+    } else if (address.scheme_ == "http" || address.scheme_ == "https") {
+        throw std::invalid_argument("no host");
+    }
+
+    std::size_t fragment = rest.find('#');
+    std::string_view beforeFragment = rest.substr(0, fragment);
+    std::size_t query = beforeFragment.find('?');
+    address.path_ = std::string(beforeFragment.substr(0, query));
+    if (address.path_.empty() && !address.host_.empty()) address.path_ = "/";
+    address.hasQuery_ = query != std::string_view::npos;
+    address.hasFragment_ = fragment != std::string_view::npos;
+
+    address.url_ = address.scheme_ + "://" + userInfo + address.host_;
+    if (!address.port_.empty()) address.url_ += ":" + address.port_;
+    address.url_ += address.path_;
+    if (address.hasQuery_) address.url_ += beforeFragment.substr(query);
+    if (address.hasFragment_) address.url_ += rest.substr(fragment);
     return address;
 }
 

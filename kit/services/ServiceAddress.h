@@ -3,15 +3,19 @@
 
 namespace kit {
 
-/// An absolute address as libcurl's URL parser reads it, the same parser that later makes the request,
-/// so that whatever is decided about the address (scheme, host, user name) holds for the request too.
+/// An absolute address, read by the kit's own strict parser without the network library, so that
+/// checking a configured address at start-up costs nothing. The parser accepts one plain spelling of
+/// the part that decides where a request goes (scheme, user name, host, port) and refuses anything a
+/// URL parser could read in more than one way; url() gives that part back in a normal form, which is
+/// what the network library is handed, so whatever is decided about the address holds for the request.
 class ServiceAddress {
 public:
-    /// Parses text. Raises std::invalid_argument with libcurl's reason when text is not an absolute
-    /// address, NetworkException when the network library cannot be loaded.
+    /// Parses text. Raises std::invalid_argument saying what is wrong when text is not an absolute
+    /// address of the accepted form.
     static ServiceAddress parse(const std::string& text);
 
-    /// The whole address in libcurl's normal form (scheme in lower case, IPv4 numbers as a.b.c.d).
+    /// The whole address in normal form: scheme in lower case, IPv4 numbers as a.b.c.d, IPv6 numbers in
+    /// their shortest form, the port without leading zeros, "/" for an empty path.
     const std::string& url() const { return url_; }
     /// In lower case.
     const std::string& scheme() const { return scheme_; }

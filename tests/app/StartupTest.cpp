@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -195,12 +196,15 @@ TEST(Startup, TheFirstFrameWaitsForNoVisitRegistrationOrPreferencesWrite) {
     bool painted = false;
     std::string firstTitle;
     bool preferencesWrittenBeforeFrame = true;
+    bool networkLibraryBeforeFrame = true;
     h.port().runOnEdtAndWait([&] {
         kit::EventLoop::current()->setPainter([&](kit::Form& form) {
             if (painted) return;
             painted = true;
             firstTitle = form.getTitle();
             preferencesWrittenBeforeFrame = std::filesystem::exists(preferencesFile);
+            // Both addresses are set, and checked, before this frame; loading the library is not.
+            networkLibraryBeforeFrame = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr;
             // Goes to the network queue behind anything start-up queued before this frame.
             kit::AnalyticsService::visit("first frame", "");
         });
@@ -210,6 +214,7 @@ TEST(Startup, TheFirstFrameWaitsForNoVisitRegistrationOrPreferencesWrite) {
 
     EXPECT_EQ(firstTitle, "Bandora");
     EXPECT_FALSE(preferencesWrittenBeforeFrame);
+    EXPECT_FALSE(networkLibraryBeforeFrame);
     // The steps still come in their own order, once the frame is there.
     EXPECT_EQ(h.takeVisits(), (std::vector<std::string>{"first frame", "BandoraFree Home page"}));
     EXPECT_EQ(registration.requests().size(), 1u);

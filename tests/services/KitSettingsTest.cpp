@@ -93,4 +93,17 @@ TEST(KitSettings, UnsetOrEmptyAddressIsUnsetWithoutLoadingTheNetworkLibrary) {
     EXPECT_EQ(::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
+// Whether an address is accepted is known at start-up without loading libcurl, set or not, accepted or not.
+TEST(KitSettings, CheckingAnAddressLoadsNoNetworkLibrary) {
+    for (const char* value : {"https://stats.example/collect?v=1", "http://127.0.0.1:8080", "http://[::1]/",
+                              "http://register.example", "ftp://127.0.0.1/", "no address at all"}) {
+        ::setenv(SETTING, value, 1);
+        testing::internal::CaptureStderr();
+        KitSettings::address(SETTING, Form::Full);
+        KitSettings::address(SETTING, Form::Origin);
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
 }  // namespace
