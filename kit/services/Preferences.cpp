@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -126,6 +127,13 @@ private:
 /// one job at a time, in the order asked, on a thread of its own started at the first job.
 class Worker {
 public:
+    /// A job does its work and answers what is to run after it (its completion, may be empty).
+    using Job = std::function<std::function<void()>()>;
+
+    /// How long the process's exit waits for the job under way. The work may wait on another process's
+    /// lock for as long as that process holds it; the exit does not.
+    static constexpr std::chrono::seconds EXIT_WAIT{1};
+
     static Worker& instance() {
         // Never destroyed, like the table. A job's completion may reach process-wide objects that were
         // made before its first job (the display, to queue work for the EDT); the exit handler,
@@ -138,7 +146,7 @@ public:
         return *worker;
     }
 
-    void add(std::function<void()> job) {
+    void add(Job job) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return;
         jobs_.push_back(std::move(job));
@@ -153,19 +161,21 @@ public:
 
 private:
     /// Drops the jobs not yet started (like a process killed a moment earlier: nothing half done) and
-    /// waits for the running one.
+    /// waits for the running one, at most EXIT_WAIT. Work still running after that is ended with the
+    /// process: a save replaces the file by a rename, so the file holds the old or the new table. Its
+    /// completion is dropped, since it would run while the process tears down what it reaches.
     void closeForExit() {
         std::unique_lock<std::mutex> lock(mutex_);
         closed_ = true;
         jobs_.clear();
         if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) return;
-        changed_.wait(lock, [this] { return !busy_; });
+        changed_.wait_for(lock, EXIT_WAIT, [this] { return !busy_; });
     }
 
     void run() {
         pthread_setname_np(pthread_self(), "Preferences");
         for (;;) {
-            std::function<void()> job;
+            Job job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 changed_.wait(lock, [this] { return !jobs_.empty(); });
@@ -173,13 +183,14 @@ private:
                 jobs_.pop_front();
                 busy_ = true;
             }
-            try {
-                job();
-            } catch (const std::exception& e) {
-                std::cerr << "Preferences: uncaught exception in a completion: " << e.what() << '\n';
-            } catch (...) {
-                std::cerr << "Preferences: uncaught exception in a completion\n";
-            }
+            guarded([&] {
+                std::function<void()> completion = job();
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (closed_) return;
+                }
+                if (completion) completion();
+            });
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 busy_ = false;
@@ -188,9 +199,20 @@ private:
         }
     }
 
+    template <typename Call>
+    static void guarded(const Call& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            std::cerr << "Preferences: uncaught exception in a completion: " << e.what() << '\n';
+        } catch (...) {
+            std::cerr << "Preferences: uncaught exception in a completion\n";
+        }
+    }
+
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<Job> jobs_;
     bool busy_ = false;
     bool closed_ = false;
     std::thread thread_;
@@ -246,9 +268,10 @@ bool Preferences::exchange(const std::string& key, bool value, bool defaultValue
 
 void Preferences::exchangeLater(const std::string& key, bool value, bool defaultValue,
                                 std::function<void(bool previous)> done) {
-    Worker::instance().add([key, value, defaultValue, done = std::move(done)] {
+    Worker::instance().add([key, value, defaultValue, done = std::move(done)]() -> std::function<void()> {
         bool previous = Store::instance().exchange(key, value, defaultValue);
-        if (done) done(previous);
+        if (!done) return {};
+        return [&done, previous] { done(previous); };
     });
 }
 

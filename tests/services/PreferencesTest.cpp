@@ -473,3 +473,40 @@ TEST_F(PreferencesTest, KillAtRandomMomentsLeavesTheOldOrTheNewValue) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"preferences"});
 }
+
+// The first-launch step waits on the folder's lock, which another process holds and never gives back;
+// the process exits meanwhile. Its exit must still end, without the step's completion, and the file
+// stays as it was.
+TEST_F(PreferencesTest, ExitEndsWhileAnotherProcessHoldsTheLockAndAnExchangeWaitsOnIt) {
+    ASSERT_EQ(PreferencesFile(dir_.path()).save({{"kept", std::string("old")}}), "");
+    const std::string before = readFile(file());
+    int holder = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(dir_.path().c_str(), &info), 0);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child's copy of the descriptor shares the holder's lock; the holder keeps it.
+        ::close(holder);
+        Preferences::exchangeLater("kit_first_time_req", false, true, [](bool) { ::_exit(3); });
+        for (int i = 0; i < 30000 && !lockRequestWaits(info.st_ino); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::exit(lockRequestWaits(info.st_ino) ? 0 : 4);
+    }
+    // A generous bound, only so that a hang fails the test instead of stalling it.
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 300 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ::close(holder);
+    EXPECT_NE(ended, 0) << "the exit waited for the lock";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readFile(file()), before);
+}
