@@ -32,6 +32,8 @@ services, and the nearest channel of every service for a frequency.
 
   -h, --help     show this help and exit
       --version  show the version and exit
+The program takes no operands. Exit status: 0 when the window is closed, 1 when it cannot start or an
+answer cannot be written, 2 for an unknown option or an operand.
 
 Settings are environment variables; none is needed, and nothing is sent anywhere unless an address is set:
   BANDORA_DENSITY                 the kit's density, 10 to 100 (30 medium, 40 high, 50 very high);
@@ -75,23 +77,39 @@ CommandLine readCommandLine(int argc, char** argv) {
                                       {"version", no_argument, nullptr, kVersion},
                                       {nullptr, 0, nullptr, 0}};
     CommandLine result;
+    // The answer to --help or --version is all the program does: when it cannot be written (a full
+    // disk, a closed pipe), the exit status says so.
+    auto answer = [&result](const std::string& text) {
+        result.exit = true;
+        std::cout << text << std::flush;
+        if (!std::cout) {
+            std::cerr << "bandora-free: cannot write to standard output\n";
+            result.exitCode = EXIT_FAILURE;
+        }
+        return result;
+    };
+    auto mistake = [&result] {
+        result.exit = true;
+        std::cerr << "Try 'bandora-free --help' for more information.\n";
+        result.exitCode = kUsageError;
+        return result;
+    };
     // getopt prints its own one-line complaint (naming the option) before answering '?'.
     for (int c; (c = getopt_long(argc, argv, "h", kOptions, nullptr)) != -1;) {
-        result.exit = true;
         switch (c) {
             case 'h':
-                std::cout << kUsage;
-                return result;
+                return answer(kUsage);
             case kVersion:
-                std::cout << "bandora-free " << BANDORA_VERSION << "\n";
-                return result;
+                return answer(std::string("bandora-free ") + BANDORA_VERSION + "\n");
             default:
-                std::cerr << "Try 'bandora-free --help' for more information.\n";
-                result.exitCode = kUsageError;
-                return result;
+                return mistake();
         }
     }
-    result.arguments.assign(argv + optind, argv + argc);
+    // The program takes no operands; one given is a mistake, not something to ignore.
+    if (optind < argc) {
+        std::cerr << "bandora-free: unexpected argument '" << argv[optind] << "'\n";
+        return mistake();
+    }
     return result;
 }
 

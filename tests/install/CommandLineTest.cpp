@@ -56,6 +56,8 @@ TEST(CommandLine, OptionsAnswerWithoutOpeningAWindow) {
         {{"--verbose"}, 2, false, "'--verbose'"},
         {{"-x"}, 2, false, "-- 'x'"},
         {{"--help=yes"}, 2, false, "--help"},
+        {{"foo"}, 2, false, "'foo'"},
+        {{"--", "-h"}, 2, false, "'-h'"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv{BANDORA_APP_BINARY};
@@ -70,6 +72,17 @@ TEST(CommandLine, OptionsAnswerWithoutOpeningAWindow) {
             EXPECT_EQ(outcome.out, "");
             EXPECT_THAT(outcome.err, HasSubstr("Try 'bandora-free --help'"));
         }
+    }
+}
+
+// Help and version are all these runs do, so an answer that cannot be written is a failure.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenFails) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const auto outcome =
+            run({"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", BANDORA_APP_BINARY, option}, kNoDisplay);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_THAT(outcome.err, HasSubstr("cannot write"));
     }
 }
 
