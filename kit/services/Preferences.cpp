@@ -112,7 +112,12 @@ private:
         if (failure.empty()) {
             unsaved_.clear();
         } else {
-            std::cerr << "Preferences: " << failure << "; the previous file is kept\n";
+            std::error_code ec;
+            bool hadFile = std::filesystem::exists(file_->path(), ec);
+            std::cerr << "Preferences: " << failure
+                      << (hadFile ? "; the previous file is kept"
+                                  : "; no preferences file is written, the values hold until the program ends")
+                      << '\n';
         }
         return previous;
     }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -400,6 +401,54 @@ TEST_F(PreferencesTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"preferences"});
     // The process goes on with the value it was given.
     EXPECT_EQ(Preferences::get("value", ""), std::string(5000, 'n'));
+}
+
+// What a failed write says depends on whether a file was there to keep: a first launch has none.
+TEST_F(PreferencesTest, FailedWriteSaysWhatHappenedToTheFile) {
+    struct Case {
+        bool previousFile;
+        const char* says;
+    };
+    const Case cases[] = {
+        {true, "; the previous file is kept\n"},
+        {false, "; no preferences file is written, the values hold until the program ends\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previousFile);
+        // Each case needs a table read afresh, so each runs in a child process of its own.
+        std::filesystem::remove(file());
+        if (c.previousFile) ASSERT_EQ(PreferencesFile(dir_.path()).save({{"value", true}}), "");
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A file size limit makes the write of the temporary fail, even for root.
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit tight{0, 0};
+            ::getrlimit(RLIMIT_FSIZE, &tight);
+            tight.rlim_cur = 10;
+            ::setrlimit(RLIMIT_FSIZE, &tight);
+            // A pipe rather than a captured file: the limit applies to files only.
+            int pipeEnds[2];
+            if (::pipe(pipeEnds) != 0) ::_exit(2);
+            int original = ::dup(STDERR_FILENO);
+            ::dup2(pipeEnds[1], STDERR_FILENO);
+            Preferences::set("value", false);
+            ::dup2(original, STDERR_FILENO);
+            ::close(pipeEnds[1]);
+            std::string warning;
+            char buffer[512];
+            for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) warning.append(buffer, n);
+            bool ok = warning.size() > std::strlen(c.says) &&
+                      warning.compare(warning.size() - std::strlen(c.says), std::string::npos, c.says) == 0 &&
+                      warning.find('\n') == warning.size() - 1;
+            if (!ok) std::cerr << warning;
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(std::filesystem::exists(file()), c.previousFile);
+    }
 }
 
 namespace {
