@@ -2,13 +2,14 @@
 """Measures the application's window against the bare program (bench/bare_window: the same libraries
 drawing the same kind of screen), all on one virtual display with the software framebuffer.
 
-Three programs take part in every round: the bare program, the application on a first launch (a fresh
-preferences folder, so its first-launch work runs) and the application on a second launch (a folder that
-has seen one launch). Their order is rotated from round to round, so that neither gains from going first or
+Four programs take part in every round: the bare program, the application on a first launch (a fresh
+preferences folder, so its first-launch work runs), the application on a second launch (a folder that
+has seen one launch), and that second launch again with the analytics and registration addresses set (to
+a closed port on this machine, so nothing leaves it). Their order is rotated from round to round, so that neither gains from going first or
 last, and the display is started with -noreset, so that no program waits for the server to reset after
 the previous one left. Each round gives a ratio per figure (application over bare program, same round);
 the script prints the median and the range of those ratios:
-  - start to first presented frame,
+  - start to first presented frame (the run with addresses against the second launch without them),
   - peak resident memory once start-up has settled (VmHWM),
   - input event to presented frame (a channel lookup in the application, a redraw in the bare program;
     second launch only).
@@ -20,6 +21,7 @@ Usage: bench/desktop_compare.py [build directory] [rounds]
 import os
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -155,11 +157,22 @@ def peak_rss_kib(pid):
     return 0
 
 
-def launch(binary, prefs):
+def closed_port():
+    """A port on this machine that nothing listens on (bound for a moment, then let go)."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+nowhere = f"http://127.0.0.1:{closed_port()}"
+with_addresses = {"BANDORA_ANALYTICS_URL": nowhere + "/collect", "BANDORA_REGISTRATION_URL": nowhere}
+
+
+def launch(binary, prefs, extra_env=None):
     """Starts the program and returns the time to its first presented frame, in milliseconds."""
     global proc
     open(log, "w").close()
-    launch_env = dict(env, BANDORA_PREFS_DIR=prefs)
+    launch_env = dict(env, BANDORA_PREFS_DIR=prefs, **(extra_env or {}))
     started = time.monotonic_ns()
     proc = subprocess.Popen([binary], env=launch_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     first = wait_frames(1)[0][1]
@@ -184,10 +197,10 @@ def measure(name):
         binary, prefs = app, fresh_prefs()
     else:
         binary, prefs = app, warm_prefs
-    result = {"start": launch(binary, prefs)}
+    result = {"start": launch(binary, prefs, with_addresses if name == "address" else None)}
     settle()
     result["rss"] = peak_rss_kib(proc.pid) / 1024
-    if name != "first":
+    if name in ("bare", "second"):
         window = window_id()
         latencies = []
         if name == "bare":
@@ -205,7 +218,7 @@ def measure(name):
     return result
 
 
-names = ["bare", "first", "second"]
+names = ["bare", "first", "second", "address"]
 per_round = []
 try:
     # Warm-up: file caches, and the folder of the second launches gets its first launch.
@@ -224,17 +237,20 @@ finally:
 print(f"desktop window, {rounds} rounds (order rotated), Xvfb -noreset, software framebuffer; "
       f"{os.cpu_count()} cores, load average {load_before} before, {load_average()} after")
 print(f"{'':41}{'application':>12}{'bare':>9}{'ratio: median':>15}{'range':>14}{'target':>8}")
-# (label, program, figure, target or None)
-rows = [("start to first frame, first launch (ms)", "first", "start", 1.15),
-        ("start to first frame, second launch (ms)", "second", "start", 1.15),
-        ("peak RSS, first launch (MiB)", "first", "rss", 1.3),
-        ("peak RSS, second launch (MiB)", "second", "rss", None),
-        ("input to presented frame (ms)", "second", "input", 1.5)]
+# (label, program, figure, target or None, compared with)
+rows = [("start to first frame, first launch (ms)", "first", "start", 1.15, "bare"),
+        ("start to first frame, second launch (ms)", "second", "start", 1.15, "bare"),
+        ("peak RSS, first launch (MiB)", "first", "rss", 1.3, "bare"),
+        ("peak RSS, second launch (MiB)", "second", "rss", None, "bare"),
+        ("input to presented frame (ms)", "second", "input", 1.5, "bare"),
+        ("first frame, addresses set, vs unset (ms)", "address", "start", 1.05, "second")]
 failed = False
-for label, name, key, target in rows:
+for label, name, key, target, other in rows:
+    if other != "bare":
+        print(f"{'':41}{'':12}{'unset':>9}")
     a = statistics.median(r[name][key] for r in per_round)
-    b = statistics.median(r["bare"][key] for r in per_round)
-    ratios = [r[name][key] / r["bare"][key] for r in per_round]
+    b = statistics.median(r[other][key] for r in per_round)
+    ratios = [r[name][key] / r[other][key] for r in per_round]
     ratio = statistics.median(ratios)
     missed = target is not None and ratio > target
     failed |= missed
