@@ -51,7 +51,7 @@ std::shared_ptr<Resources> Resources::open(const std::string& name, int dpi) {
         }
         std::unique_ptr<std::istream> stream = display.getResourceAsStream(&classLoader, name);
         if (!stream || stream->peek() == std::char_traits<char>::eof())
-            throw IOException(name + " not found");
+            throw IOException(display.describeUnreadableResource(name));
         auto resources = std::make_shared<Resources>(*stream, dpi);
         stream.reset();
         if (name == SYSTEM_RESOURCE) return resources;

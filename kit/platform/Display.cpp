@@ -138,6 +138,29 @@ std::unique_ptr<std::istream> Display::getResourceAsStream(const void* /*anchor*
     return stream;
 }
 
+std::string Display::describeUnreadableResource(const std::string& name) const {
+    const std::string folder = getPort().getResourceDirectory();
+    if (!isSafeBundlePath(name)) return name + " is not a path inside the bundle " + folder;
+    std::filesystem::path path = std::filesystem::path(folder) / (name[0] == '/' ? name.substr(1) : name);
+    const std::string where = name + " in " + folder;
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    switch (status.type()) {
+        case std::filesystem::file_type::not_found:
+            return name + " not found in " + folder;
+        case std::filesystem::file_type::directory:
+            return where + " is a folder, not a file";
+        case std::filesystem::file_type::fifo:
+            return where + " is a FIFO, not a file";
+        case std::filesystem::file_type::regular:
+            if (std::filesystem::file_size(path, ec) == 0 && !ec) return where + " is empty";
+            return where + " cannot be read";
+        default:
+            if (ec) return where + " cannot be read: " + ec.message();
+            return where + " is not a regular file";
+    }
+}
+
 std::string Display::getPlatformName() const { return getPort().getPlatformName(); }
 
 std::vector<std::string> Display::getPlatformOverrides() const { return getPort().getPlatformOverrides(); }

@@ -86,6 +86,10 @@ public:
     /// nothing outside the bundle directory is reachable ("..", NUL bytes and empty names answer null).
     /// The anchor is accepted for the callers' sake and plays no part in the lookup.
     std::unique_ptr<std::istream> getResourceAsStream(const void* anchor, const std::string& name) const;
+    /// Why name cannot be read from the bundle, for a message: it names the bundle folder and what is
+    /// wrong ("/theme.res not found in /usr/share/bandora-free", "... is a FIFO, not a file", "... is a
+    /// folder, not a file", "... is empty").
+    std::string describeUnreadableResource(const std::string& name) const;
 
     std::string getPlatformName() const;
     std::vector<std::string> getPlatformOverrides() const;
