@@ -139,11 +139,11 @@ void TextField::startEditing() {
 void TextField::beginEditing() {
     if (editing_ || !isEnabled()) return;
     editing_ = true;
-    caret_ = anchor_ = text_.size();
     repaint();
 }
 
 void TextField::focusGained() {
+    caret_ = anchor_ = text_.size();
     beginEditing();
 }
 
@@ -310,6 +310,9 @@ bool TextField::keyPressed(const KeyEvent& event) {
             return true;
         case Key::Enter:
             stopEditing();
+            // Enter ends one edit, not the field's turn: still focused (the listeners may have moved
+            // the focus on or disabled the field), it takes the next key as the start of another.
+            if (hasFocus()) beginEditing();
             return true;
         // Typed characters arrive as text; the Space key itself is not an edit.
         case Key::Space:
