@@ -265,6 +265,10 @@ void Form::pointerPressed(int x, int y) {
     auto target = getComponentAt(x, y);
     pressX_ = lastX_ = x;
     pressY_ = lastY_ = y;
+    if (target) {
+        landedX_ = target->getAbsoluteX();
+        landedY_ = target->getAbsoluteY();
+    }
     std::shared_ptr<Component> focus;
     for (Component* c = target.get(); c != nullptr && c != this; c = c->getParent()) {
         if (c->isFocusable() && c->isEnabled()) {
@@ -276,7 +280,8 @@ void Form::pointerPressed(int x, int y) {
     // Losing the focus may have run listeners that changed the form; the press goes where it landed.
     if (target && target.get() != this && target->getComponentForm() == this) {
         pressTarget_ = target;
-        pressTarget_->pointerPressed(x, y);
+        const auto [atX, atY] = onPressTarget(*target, x, y);
+        pressTarget_->pointerPressed(atX, atY);
     }
 }
 
@@ -317,8 +322,15 @@ void Form::pointerReleased(int x, int y) {
     if (owner) {
         owner->dragEnded();
     } else if (target && target.get() != this) {
-        target->pointerReleased(x, y);
+        const auto [atX, atY] = onPressTarget(*target, x, y);
+        target->pointerReleased(atX, atY);
     }
+}
+
+std::pair<int, int> Form::onPressTarget(const Component& target, int x, int y) const {
+    // The user pressed the component where it was drawn; whatever moved it since (an end of editing
+    // that laid the form out again) must not move the point off it.
+    return {x + target.getAbsoluteX() - landedX_, y + target.getAbsoluteY() - landedY_};
 }
 
 void Form::pointerWheel(int x, int y, int notches) {

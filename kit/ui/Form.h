@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/ui/Container.h"
@@ -96,6 +97,8 @@ protected:
 
 private:
     void build(const std::string& title, std::shared_ptr<Layout> contentLayout);
+    /// A screen point of the pointer moved along with the pressed component since the press landed.
+    std::pair<int, int> onPressTarget(const Component& target, int x, int y) const;
 
     std::shared_ptr<Container> titleArea_;
     std::shared_ptr<Label> title_;
@@ -108,6 +111,9 @@ private:
     bool pressInChooser_ = false;
     int pressX_ = 0;
     int pressY_ = 0;
+    // Where the pressed component was on the screen when the press landed on it.
+    int landedX_ = 0;
+    int landedY_ = 0;
     int lastX_ = 0;
     int lastY_ = 0;
     bool needsLayout_ = true;

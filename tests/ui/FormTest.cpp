@@ -10,6 +10,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/RadioButton.h"
 #include "kit/ui/SpanLabel.h"
+#include "kit/ui/TextField.h"
 #include "tests/ui/UiTestSupport.h"
 
 using namespace kit;
@@ -92,6 +93,52 @@ TEST(Form, ButtonsFireOnAPressReleasedInsideAndNotAfterADrag) {
     port.drag(x, y, x, y - 100);  // scrolls the content instead
     EXPECT_EQ(fired, 1);
     EXPECT_GT(port.callOnEdt([&] { return Display::getInstance().getCurrent()->getContentPane()->getScrollY(); }), 0);
+}
+
+// Ending a field's editing (the press that takes its focus away) may change the layout before the
+// release comes: the component that took the press still gets the click, measured where it now is.
+TEST(Form, APressAndReleaseIsOneClickOnTheComponentThatTookThePress) {
+    const struct {
+        const char* name;
+        bool endOfEditMovesTheButton;
+        int releaseBelowPress;  // pixels the pointer moved down before the release
+        bool clicked;
+    } cases[] = {
+        {"nothing moves", false, 0, true},
+        {"the end of the edit moves the button down", true, 0, true},
+        {"the pointer slides off an unmoved button", false, 200, false},
+        {"the pointer slides off a moved button", true, 200, false},
+    };
+    for (const auto& c : cases) {
+        HeadlessPort port(screen(320, 480));
+        std::shared_ptr<TextField> field;
+        std::shared_ptr<Button> button;
+        int clicks = 0;
+        port.runOnEdtAndWait([&] {
+            auto form = std::make_shared<Form>("F", std::make_shared<BoxLayout>(BoxLayout::Y_AXIS));
+            field = std::make_shared<TextField>(std::string(), 8);
+            button = std::make_shared<Button>("Search");
+            button->addActionListener(makeActionListener([&](ActionEvent&) { ++clicks; }));
+            form->addComponent(field);
+            form->addComponent(button);
+            if (c.endOfEditMovesTheButton) {
+                // As a search does: a table appears above the button, laid out at once.
+                field->addActionListener(makeActionListener([&, form](ActionEvent&) {
+                    form->addComponent(1, fixed(10, 120));
+                    form->revalidate();
+                }));
+            }
+            form->show();
+        });
+        port.typeInto(field, "446");
+        const auto [x, y] = port.callOnEdt(
+            [&] { return std::pair<int, int>(button->getAbsoluteX() + 4, button->getAbsoluteY() + 4); });
+        port.pointerPress(x, y);
+        const int moved = port.callOnEdt([&] { return button->getAbsoluteY() + 4 - y; });
+        EXPECT_EQ(moved, c.endOfEditMovesTheButton ? 120 : 0) << c.name;
+        port.pointerRelease(x, y + c.releaseBelowPress);
+        EXPECT_EQ(clicks, c.clicked ? 1 : 0) << c.name;
+    }
 }
 
 TEST(Form, RevalidateMeasuresStyleChangesAgain) {
