@@ -55,15 +55,37 @@ bool Dialog::show(const std::string& title, const std::string& text, const std::
 
 void Dialog::showModal() {
     KIT_ASSERT_EDT();
+    auto& display = Display::getInstance();
+    auto self = std::static_pointer_cast<Form>(shared_from_this());
+    if (waiting_) {
+        // Shown already, its loop further down the EDT's stack (as when the application shows the
+        // dialog it kept across the background): another loop would nest without end and make the
+        // dialog its own form beneath.
+        if (!disposed_) {
+            display.setCurrent(self);
+            layoutNow();
+            repaint();
+        }
+        return;
+    }
     EventLoop* loop = EventLoop::current();
     if (loop == nullptr) throw std::logic_error("Dialog::showModal: no event loop");
-    auto& display = Display::getInstance();
     std::shared_ptr<Form> previous = display.getCurrent();
     previous_ = previous;
     disposed_ = false;
-    display.setCurrent(std::static_pointer_cast<Form>(shared_from_this()));
+    display.setCurrent(self);
     layoutNow();
+    if (!buttons_.empty()) {
+        setFocused(buttons_.front());
+    } else if (!getFocused()) {
+        moveFocus(false);
+    }
     repaint();
+    struct Waiting {
+        bool& flag;
+        explicit Waiting(bool& f) : flag(f) { flag = true; }
+        ~Waiting() { flag = false; }
+    } waiting(waiting_);
     loop->runUntil([this] { return disposed_; });
     disposed_ = true;
     if (display.getCurrent().get() == this) display.setCurrent(previous);

@@ -29,8 +29,10 @@ public:
         return show(title, text, okText, std::string(cancelText != nullptr ? cancelText : ""));
     }
 
-    /// Makes the dialog current and serves events until dispose() is called; then the form that was
-    /// current before comes back. Throws std::logic_error when no event loop runs.
+    /// Makes the dialog current, its default (first) button focused, and serves events until
+    /// dispose() is called; then the form that was current before comes back. Throws
+    /// std::logic_error when no event loop runs. Called again while the dialog is already shown, it
+    /// only brings the dialog back to the front and returns at once: the first call still waits.
     void showModal();
     /// Ends showModal (the dialog closes at the end of the current event).
     void dispose();
@@ -42,6 +44,7 @@ public:
     void show() override { showModal(); }
     /// The form that was current when the dialog opened (shown dimmed under it), or null.
     std::shared_ptr<Form> getPreviousForm() const { return previous_.lock(); }
+    std::shared_ptr<Form> getFormBeneath() const override { return getPreviousForm(); }
 
 protected:
     void placeOnScreen(int screenWidth, int screenHeight) override;
@@ -53,6 +56,8 @@ private:
     std::shared_ptr<SpanLabel> body_;
     std::vector<std::shared_ptr<Button>> buttons_;
     bool disposed_ = false;
+    // True while showModal waits for the dialog to be answered.
+    bool waiting_ = false;
     bool accepted_ = false;
     std::weak_ptr<Form> previous_;
 };

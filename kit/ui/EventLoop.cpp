@@ -116,8 +116,9 @@ bool EventLoop::pass() {
     }
     auto& display = Display::getInstance();
     std::shared_ptr<Form> form = display.getCurrent();
-    if (form && form->needsLayout()) {
-        runGuarded([&] { form->layoutNow(); }, "layout");
+    for (const auto& painted : Form::paintedForms(form)) {
+        if (!painted->needsLayout()) continue;
+        runGuarded([&] { painted->layoutNow(); }, "layout");
         worked = true;
     }
     if (!animations_.empty()) {
@@ -178,7 +179,9 @@ void EventLoop::sleep() {
         if (!input_.empty() || stopping_) return;
         // A task of this pass asked for a layout or a frame: the next pass does it now, not after a nap.
         if (repaintRequested_) return;
-        if (auto form = Display::getInstance().getCurrent(); form && form->needsLayout()) return;
+        for (const auto& form : Form::paintedForms(Display::getInstance().getCurrent())) {
+            if (form->needsLayout()) return;
+        }
         sleeping_ = true;
     }
     idleChanged_.notify_all();

@@ -114,6 +114,17 @@ void Form::show() {
     repaint();
 }
 
+std::vector<std::shared_ptr<Form>> Form::paintedForms(const std::shared_ptr<Form>& top) {
+    std::vector<std::shared_ptr<Form>> forms;
+    // A form met twice would paint under itself: the chain ends there.
+    for (auto form = top; form && std::find(forms.begin(), forms.end(), form) == forms.end();
+         form = form->getFormBeneath()) {
+        forms.push_back(form);
+    }
+    std::reverse(forms.begin(), forms.end());
+    return forms;
+}
+
 void Form::addOrientationListener(std::shared_ptr<ActionListener> listener) {
     KIT_ASSERT_EDT();
     orientationListeners_.add(std::move(listener));

@@ -36,6 +36,10 @@ public:
 
     /// Makes this the current form and lays it out for the display.
     virtual void show();
+    /// The form painted under this one (a dialog shows the form it opened over), or null.
+    virtual std::shared_ptr<Form> getFormBeneath() const { return nullptr; }
+    /// Every form painted on the screen when top is current, lowest first and top last.
+    static std::vector<std::shared_ptr<Form>> paintedForms(const std::shared_ptr<Form>& top);
 
     /// Called after the form laid itself out for a new size in which width and height both changed.
     void addOrientationListener(std::shared_ptr<ActionListener> listener);

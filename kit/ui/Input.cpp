@@ -46,7 +46,8 @@ void textEntered(const std::string& text) {
 }
 
 void screenResized() {
-    if (auto form = current()) form->layoutNow();
+    // Not only the form on top: a dialog shows the form beneath it, which must fit the screen too.
+    for (const auto& form : Form::paintedForms(current())) form->layoutNow();
     if (auto* loop = EventLoop::current()) loop->requestRepaint();
 }
 

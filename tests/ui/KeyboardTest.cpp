@@ -2,6 +2,7 @@
 // real keyboard and mouse take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -437,13 +438,21 @@ TEST_P(DialogKeys, EnterPressesTheDefaultAndEscapeTheCancelButton) {
     port.post([result, cancel = c.cancelText] { *result = Dialog::show("Title", "Body", "Ok", cancel); });
     port.waitForIdle();
     ASSERT_NE(port.getCurrentDialog(), nullptr);
+    // The dialog opens with its default button focused, and every key leaves the focus on one of its
+    // buttons while it stays open.
+    auto focusOnAButton = [&] {
+        auto dialog = port.getCurrentDialog();
+        return !dialog || port.callOnEdt([&] {
+            const auto& buttons = dialog->getButtons();
+            return std::find(buttons.begin(), buttons.end(), dialog->getFocused()) != buttons.end();
+        });
+    };
+    auto dialog = port.getCurrentDialog();
+    EXPECT_EQ(port.callOnEdt([&] { return dialog->getFocused(); }),
+              port.callOnEdt([&] { return dialog->getButtons().front(); }));
     for (const auto& step : c.steps) {
         if (step.kind == Step::KEY) port.pressKey(step.key, step.modifiers);
-        // Focus stays inside the dialog, on one of its buttons.
-        auto focused = port.callOnEdt([&] { return Display::getInstance().getCurrent()->getFocused(); });
-        if (focused) {
-            EXPECT_NE(focused->getName(), "under");
-        }
+        EXPECT_TRUE(focusOnAButton()) << "after key " << static_cast<int>(step.key);
     }
     EXPECT_EQ(port.getCurrentDialog(), nullptr);
     EXPECT_EQ(port.callOnEdt([] { return Display::getInstance().getCurrent(); }), form);
@@ -453,14 +462,18 @@ TEST_P(DialogKeys, EnterPressesTheDefaultAndEscapeTheCancelButton) {
 const DialogCase kDialogCases[] = {
     {"EnterIsOk", "Cancel", {key(Key::Enter)}, true},
     {"EscapeIsCancel", "Cancel", {key(Key::Escape)}, false},
-    {"EnterOnAFocusedCancel", "Cancel", {key(Key::Tab), key(Key::Tab), key(Key::Enter)}, false},
-    {"TabWrapsInsideTheDialog",
-     "Cancel",
-     {key(Key::Tab), key(Key::Tab), key(Key::Tab), key(Key::Enter)},
-     true},
-    {"SpaceOnTheFocusedOk", "Cancel", {key(Key::Tab), key(Key::Space)}, true},
-    {"EscapeWithOkFocused", "Cancel", {key(Key::Tab), key(Key::Escape)}, false},
+    {"SpaceIsOk", "Cancel", {key(Key::Space)}, true},
+    {"EnterOnAFocusedCancel", "Cancel", {key(Key::Tab), key(Key::Enter)}, false},
+    {"TabWrapsInsideTheDialog", "Cancel", {key(Key::Tab), key(Key::Tab), key(Key::Enter)}, true},
+    {"ShiftTabWrapsToTheLast", "Cancel", {key(Key::Tab, S), key(Key::Space)}, false},
+    {"SpaceOnTheFocusedCancel", "Cancel", {key(Key::Tab), key(Key::Space)}, false},
+    {"EscapeWithOkFocused", "Cancel", {key(Key::Tab), key(Key::Tab), key(Key::Escape)}, false},
     {"SingleOkTakesEnter", "", {key(Key::Enter)}, true},
+    {"SingleOkTakesSpace", "", {key(Key::Space)}, true},
+    {"SingleOkKeepsTheFocusThroughTabs",
+     "",
+     {key(Key::Tab), key(Key::Tab, S), key(Key::Tab), key(Key::Space)},
+     true},
     {"SingleOkTakesEscape", "", {key(Key::Tab), key(Key::Tab), key(Key::Escape)}, true},
 };
 

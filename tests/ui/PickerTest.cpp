@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "kit/ui/BoxLayout.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Picker.h"
@@ -70,6 +72,33 @@ TEST_F(PickerTest, ThePrototypeSizesThePicker) {
         picker->setSelectedString("1");  // the shown text does not change the size
         EXPECT_EQ(picker->getPreferredW(), (picker->setRenderingPrototype("XXXXXXXXXXX"), picker->getPreferredW()));
     });
+}
+
+// The listeners run while the chooser that took the choice is still handling it; one that opens the
+// chooser again gets a new one, which takes the next keys and clicks.
+TEST_F(PickerTest, AListenerMayOpenTheChooserAgainFromTheChoice) {
+    bool reopen = true;
+    port.runOnEdtAndWait([&] {
+        picker->addActionListener(makeActionListener([&](ActionEvent&) {
+            if (std::exchange(reopen, false)) picker->openChooser();
+        }));
+    });
+    port.openPicker(picker);
+    port.pressKey(Key::Down);
+    port.pressKey(Key::Enter);
+    EXPECT_EQ(port.getOpenPicker(), picker);
+    port.pressKey(Key::End);
+    port.pressKey(Key::Enter);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(port.getOpenPicker(), nullptr);
+    // A click outside cancels the reopened chooser just as well.
+    reopen = true;
+    port.openPicker(picker);
+    port.click(1, 1);
+    EXPECT_EQ(port.getOpenPicker(), picker);
+    port.click(1, 1);
+    EXPECT_EQ(port.getOpenPicker(), nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "3", "3", "3"}));
 }
 
 }  // namespace
