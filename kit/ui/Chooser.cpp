@@ -189,7 +189,7 @@ void Chooser::highlight(int row) {
 }
 
 void Chooser::choose(const std::optional<std::string>& entry) {
-    // Closing drops this layer: nothing of it is touched afterwards.
+    // The form drops this layer on closing and keeps it alive until the call into it returns.
     if (auto picker = picker_.lock()) picker->closeChooser(entry);
 }
 

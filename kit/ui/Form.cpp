@@ -269,8 +269,8 @@ void Form::pointerPressed(int x, int y) {
     dragOwner_.reset();
     pressTarget_.reset();
     pressInChooser_ = chooser_ != nullptr;
-    if (chooser_) {
-        chooser_->pointerPressed(x, y);
+    if (auto chooser = chooser_) {
+        chooser->pointerPressed(x, y);
         return;
     }
     auto target = getComponentAt(x, y);
@@ -323,7 +323,7 @@ void Form::pointerReleased(int x, int y) {
     KIT_ASSERT_EDT();
     if (pressInChooser_) {
         pressInChooser_ = false;
-        if (chooser_) chooser_->pointerReleased(x, y);
+        if (auto chooser = chooser_) chooser->pointerReleased(x, y);
         return;
     }
     auto target = std::move(pressTarget_);
@@ -346,8 +346,8 @@ std::pair<int, int> Form::onPressTarget(const Component& target, int x, int y) c
 
 void Form::pointerWheel(int x, int y, int notches) {
     KIT_ASSERT_EDT();
-    if (chooser_) {
-        chooser_->wheel(notches);
+    if (auto chooser = chooser_) {
+        chooser->wheel(notches);
     } else if (Container* container = scrollableAt(*this, x, y, -notches)) {
         container->setScrollY(container->getScrollY() - notches * kWheelStep);
     }
@@ -356,8 +356,8 @@ void Form::pointerWheel(int x, int y, int notches) {
 
 bool Form::keyPressed(const KeyEvent& event) {
     KIT_ASSERT_EDT();
-    if (chooser_) {
-        chooser_->keyPressed(event);
+    if (auto chooser = chooser_) {
+        chooser->keyPressed(event);
         return true;
     }
     if (auto focused = getFocused(); focused && focused->keyPressed(event)) return true;
@@ -370,8 +370,8 @@ bool Form::keyPressed(const KeyEvent& event) {
 
 bool Form::textEntered(const std::string& text) {
     KIT_ASSERT_EDT();
-    if (chooser_) {
-        chooser_->textEntered(text);
+    if (auto chooser = chooser_) {
+        chooser->textEntered(text);
         repaint();
         return true;
     }
@@ -381,7 +381,7 @@ bool Form::textEntered(const std::string& text) {
 
 void Form::openChooser(const std::shared_ptr<Picker>& picker) {
     KIT_ASSERT_EDT();
-    chooser_ = std::make_unique<Chooser>(picker);
+    chooser_ = std::make_shared<Chooser>(picker);
     pressInChooser_ = false;
     repaint();
 }

@@ -111,7 +111,8 @@ private:
     std::weak_ptr<Component> focused_;
     std::shared_ptr<Component> pressTarget_;
     std::shared_ptr<Component> dragOwner_;
-    std::unique_ptr<Chooser> chooser_;
+    // Shared so that each call into the chooser holds it until it returns: a choice closes it.
+    std::shared_ptr<Chooser> chooser_;
     bool pressInChooser_ = false;
     int pressX_ = 0;
     int pressY_ = 0;
