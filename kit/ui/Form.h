@@ -64,7 +64,9 @@ public:
     /// Input in screen coordinates, as the kit's input entry points deliver it on the EDT. An open
     /// chooser takes everything; otherwise a press focuses the focusable component under it (a press
     /// elsewhere takes the focus away, which ends a field's editing), keys go to the focus owner
-    /// first, and the wheel scrolls the scrollable container under the pointer.
+    /// first, and the wheel scrolls the scrollable container under the pointer. The component that
+    /// took a press gets its release, the point moved along with the component when the layout moved
+    /// it in between.
     void pointerPressed(int x, int y) override;
     void pointerDragged(int x, int y);
     void pointerReleased(int x, int y) override;

@@ -17,8 +17,9 @@ namespace kit {
 /// offsets on character boundaries): a press places the caret; Left, Right, Home and End move it,
 /// with Shift extending the selection; Backspace and Delete remove the selection or one character;
 /// Ctrl+A selects everything and Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the port's
-/// clipboard; Enter ends the editing. Every edit is one change for the data-change listeners, each
-/// typed character being one edit. The field edits while it has the focus.
+/// clipboard; Enter ends the editing (the action listeners run) and, the field keeping the focus, the
+/// next key starts another. Every edit is one change for the data-change listeners, each typed
+/// character being one edit. The field edits while it has the focus.
 class TextField : public Component {
 public:
     static constexpr int ANY = 0;
