@@ -123,9 +123,9 @@ TEST(Form, APressAndReleaseIsOneClickOnTheComponentThatTookThePress) {
             form->addComponent(button);
             if (c.endOfEditMovesTheButton) {
                 // As a search does: a table appears above the button, laid out at once.
-                field->addActionListener(makeActionListener([&, form](ActionEvent&) {
-                    form->addComponent(1, fixed(10, 120));
-                    form->revalidate();
+                field->addActionListener(makeActionListener([&, f = form.get()](ActionEvent&) {
+                    f->addComponent(1, fixed(10, 120));
+                    f->revalidate();
                 }));
             }
             form->show();
