@@ -4,6 +4,7 @@
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
+#include "kit/ui/Utf8.h"
 
 namespace kit::input {
 
@@ -42,7 +43,7 @@ void keyReleased(Key /*key*/, int /*modifiers*/) {
 }
 
 void textEntered(const std::string& text) {
-    if (auto form = current(); form && !text.empty()) form->textEntered(text);
+    if (auto form = current(); form && !text.empty()) form->textEntered(utf8::makeValid(text));
 }
 
 void screenResized() {

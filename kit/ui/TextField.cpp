@@ -10,6 +10,7 @@
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Metrics.h"
+#include "kit/ui/Utf8.h"
 
 namespace kit {
 
@@ -169,9 +170,11 @@ void TextField::replaceSelection(const std::string& text) {
     changeText(text_.substr(0, start) + text + text_.substr(selectionEnd()), start + text.size());
 }
 
-void TextField::typeText(const std::string& characters) {
+void TextField::typeText(const std::string& typed) {
     KIT_ASSERT_EDT();
     if (!editing_) startEditing();
+    // The limit counts characters, so only valid text may reach it.
+    const std::string characters = utf8::makeValid(typed);
     for (std::size_t i = 0; i < characters.size();) {
         const std::size_t next = nextBoundary(characters, i);
         const std::size_t kept = characterCount(text_) - characterCount(getSelectedText());
@@ -263,7 +266,7 @@ bool TextField::keyPressed(const KeyEvent& event) {
                 return true;
             case 'v': {
                 if (!board) return true;
-                std::string pasted = board->getText();
+                std::string pasted = utf8::makeValid(board->getText());
                 // One line: the first line of what was copied, cut to the room left.
                 pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
                 const std::size_t kept = characterCount(text_) - characterCount(getSelectedText());

@@ -60,7 +60,8 @@ public:
 
     /// Editing as the user does it: focus and start, type characters (each a change that calls the
     /// data-change listeners; characters beyond the maximum size are dropped), delete the last
-    /// character, and end editing (which calls the action listeners).
+    /// character, and end editing (which calls the action listeners). Typed and pasted text is made
+    /// valid UTF-8 (see utf8::makeValid) before it is counted against the maximum size.
     void startEditing();
     bool isEditing() const { return editing_; }
     void typeText(const std::string& characters);
