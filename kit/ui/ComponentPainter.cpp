@@ -25,6 +25,8 @@ namespace kit::painter {
 
 namespace {
 
+using metrics::alignedX;
+
 // How dark the form under a dialog or a chooser turns.
 constexpr int kDimAlpha = 120;
 
@@ -130,17 +132,6 @@ Insets insetsOf(const Style& style) {
             style.getPaddingPixels(Style::BOTTOM) + border, style.getPaddingPixels(Style::RIGHT) + border};
 }
 
-int alignedX(const Style& style, int contentX, int contentWidth, int width) {
-    switch (style.getAlignment()) {
-        case Style::CENTER:
-            return contentX + (contentWidth - width) / 2;
-        case Style::RIGHT:
-            return contentX + contentWidth - width;
-        default:
-            return contentX;
-    }
-}
-
 void setTextLook(Graphics& g, const Style& style) {
     g.setFont(style.getFont());
     g.setColor(style.getFgColor());
@@ -206,16 +197,14 @@ void paintSpanLabelContent(Graphics& g, SpanLabel& label, const Style& style, in
     }
 }
 
-void paintTextFieldContent(Graphics& g, TextField& field, const Style& style, int width, int height) {
+void paintTextFieldContent(Graphics& g, TextField& field, const Style& style, int height) {
     const Insets in = insetsOf(style);
     setTextLook(g, style);
     const Font& font = *g.getFont();
-    const int cw = width - in.left - in.right;
     const int ch = height - in.top - in.bottom;
     const std::string& text = field.getText();
     const int textW = font.stringWidth(text);
-    // Long texts keep their end, where typing happens, in view.
-    int x = textW > cw ? in.left + cw - textW : alignedX(style, in.left, cw, textW);
+    const int x = field.getTextX(style);
     const int y = in.top + (ch - font.getHeight()) / 2;
     if (field.isEditing() && field.hasFocus()) {
         const std::size_t start = std::min(field.getCaret(), field.getSelectionAnchor());
@@ -492,7 +481,7 @@ bool paintComponent(Graphics& g, Component& component) {
     } else if (auto* span = dynamic_cast<SpanLabel*>(&component)) {
         paintSpanLabelContent(g, *span, style, width);
     } else if (auto* field = dynamic_cast<TextField*>(&component)) {
-        paintTextFieldContent(g, *field, style, width, height);
+        paintTextFieldContent(g, *field, style, height);
     }
     g.save();
     component.paint(g);

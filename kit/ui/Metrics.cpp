@@ -27,6 +27,17 @@ int borderThickness(const Style& style) {
     return border ? border->getThickness() : 0;
 }
 
+int alignedX(const Style& style, int contentX, int contentWidth, int width) {
+    switch (style.getAlignment()) {
+        case Style::CENTER:
+            return contentX + (contentWidth - width) / 2;
+        case Style::RIGHT:
+            return contentX + contentWidth - width;
+        default:
+            return contentX;
+    }
+}
+
 Dimension imageSize(const std::shared_ptr<Image>& image) {
     return image ? Dimension(image->getWidth(), image->getHeight()) : Dimension();
 }

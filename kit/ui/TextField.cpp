@@ -204,23 +204,21 @@ void TextField::stopEditing() {
     });
 }
 
+int TextField::getTextX(const Style& style) const {
+    const int left = style.getPaddingPixels(LEFT) + metrics::borderThickness(style);
+    const int right = style.getPaddingPixels(RIGHT) + metrics::borderThickness(style);
+    const int room = getWidth() - left - right;
+    const int textWidth = metrics::stringWidth(style, text_);
+    return textWidth > room ? left + room - textWidth : metrics::alignedX(style, left, room, textWidth);
+}
+
 void TextField::pointerPressed(int x, int /*y*/) {
     startEditing();
     if (!editing_) return;
-    // The caret goes to the character boundary nearest the press, measured as the painter lays the
-    // text out (a text wider than the field shows its end).
-    Style& style = getStyle();
-    const int left = getAbsoluteX() + getInsetPx(LEFT);
-    const int width = getWidth() - getInsetPx(LEFT) - getInsetPx(RIGHT);
-    const int textWidth = metrics::stringWidth(style, text_);
-    int origin = left;
-    if (textWidth > width) {
-        origin = left + width - textWidth;
-    } else if (style.getAlignment() == Style::CENTER) {
-        origin = left + (width - textWidth) / 2;
-    } else if (style.getAlignment() == Style::RIGHT) {
-        origin = left + width - textWidth;
-    }
+    // The caret goes to the character boundary nearest the press, measured in the look the field is
+    // painted with now that it is focused.
+    const Style& style = getCurrentStyle();
+    const int origin = getAbsoluteX() + getTextX(style);
     std::size_t best = 0;
     int bestDistance = std::abs(x - origin);
     for (std::size_t at = nextBoundary(text_, 0); at <= text_.size() && at > 0;) {

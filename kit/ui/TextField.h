@@ -78,6 +78,12 @@ public:
     /// The selected text.
     std::string getSelectedText() const;
 
+    /// Where the text starts, relative to the field's left edge, when painted in style: placed by the
+    /// style's alignment, or, when it is wider than the room inside padding and border, so that its
+    /// end (where typing happens) shows. The painter draws the text there and a press measures the
+    /// caret from there.
+    int getTextX(const Style& style) const;
+
     void pointerPressed(int x, int y) override;
     bool keyPressed(const KeyEvent& event) override;
     bool textEntered(const std::string& text) override;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "kit/ui/BoxLayout.h"
+#include "kit/ui/FlowLayout.h"
 #include "kit/ui/Form.h"
+#include "kit/ui/Metrics.h"
 #include "kit/ui/TextField.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -77,5 +79,76 @@ const Arrival kArrivals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, TextArrival, ::testing::ValuesIn(kArrivals),
                          [](const ::testing::TestParamInfo<Arrival>& info) { return info.param.name; });
+
+// A press in a field puts the caret where the painter draws the text. The focused look (which a press
+// brings) is laid out differently from the unfocused one, so that measuring in the wrong one shows.
+struct Press {
+    std::string name;
+    int alignment;  // of the focused look
+    std::string text;
+    // Caret after a press at the left inner edge, the middle and the right inner edge of the room
+    // inside padding and border.
+    std::size_t atLeft;
+    std::size_t atMiddle;
+    std::size_t atRight;
+};
+
+void PrintTo(const Press& p, std::ostream* out) {
+    *out << p.name;
+}
+
+class CaretByPress : public ::testing::TestWithParam<Press> {};
+
+TEST_P(CaretByPress, LandsWhereTheTextIsDrawn) {
+    const Press& p = GetParam();
+    HeadlessPort port;
+    std::shared_ptr<TextField> field;
+    int left = 0, middle = 0, right = 0, y = 0;
+    port.runOnEdtAndWait([&] {
+        auto form = std::make_shared<Form>("F", std::make_shared<FlowLayout>());
+        field = std::make_shared<TextField>(p.text);
+        Style& plain = field->getStyle();
+        plain.setPadding(2, 2, 0, 0);
+        plain.setBorder(nullptr);
+        plain.setAlignment(Component::LEFT);
+        Style& focused = field->getSelectedStyle();
+        focused.setPadding(2, 2, 7, 5);
+        focused.setBorder(nullptr);
+        focused.setFont(plain.getFont());
+        focused.setAlignment(p.alignment);
+        // Digits have one width, so the room holds four of them exactly.
+        const int digit = metrics::stringWidth(focused, "0");
+        ASSERT_EQ(metrics::stringWidth(focused, "1234567890"), 10 * digit);
+        field->setPreferredSize(Dimension(7 + 4 * digit + 5, metrics::fontHeight(focused) + 4));
+        form->addComponent(field);
+        form->show();
+        const int x = field->getAbsoluteX();
+        left = x + 7;
+        middle = x + 7 + 2 * digit;
+        right = x + 7 + 4 * digit - 1;
+        y = field->getAbsoluteY() + field->getHeight() / 2;
+    });
+    auto caretAfterPressAt = [&](int x) {
+        port.pointerPress(x, y);
+        port.pointerRelease(x, y);
+        return port.callOnEdt([&] { return field->getCaret(); });
+    };
+    EXPECT_EQ(caretAfterPressAt(left), p.atLeft);
+    EXPECT_EQ(caretAfterPressAt(middle), p.atMiddle);
+    EXPECT_EQ(caretAfterPressAt(right), p.atRight);
+}
+
+const Press kPresses[] = {
+    {"FitsAlignedLeft", Component::LEFT, "12", 0, 2, 2},
+    {"FitsCentred", Component::CENTER, "12", 0, 1, 2},
+    {"FitsAlignedRight", Component::RIGHT, "12", 0, 0, 2},
+    // Wider than the room: the end shows, whatever the alignment.
+    {"OverflowsAlignedLeft", Component::LEFT, "1234567890", 6, 8, 10},
+    {"OverflowsCentred", Component::CENTER, "1234567890", 6, 8, 10},
+    {"OverflowsAlignedRight", Component::RIGHT, "1234567890", 6, 8, 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Presses, CaretByPress, ::testing::ValuesIn(kPresses),
+                         [](const ::testing::TestParamInfo<Press>& info) { return info.param.name; });
 
 }  // namespace
