@@ -1,6 +1,7 @@
 #include "kit/ui/ComponentPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "kit/graphics/Border.h"
@@ -225,6 +226,84 @@ void paintTextFieldContent(Graphics& g, TextField& field, const Style& style, in
     } else {
         drawDecoratedString(g, style, text, x, y);
     }
+}
+
+// WCAG relative luminance of an sRGB colour.
+double luminance(int rgb) {
+    auto linear = [&](int shift) {
+        const double c = ((rgb >> shift) & 0xff) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(16) + 0.7152 * linear(8) + 0.0722 * linear(0);
+}
+
+double contrast(int a, int b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour seen behind a component: its own background where that is opaque, else what its
+// ancestors paint, down to the form's colour that fills the screen.
+int backgroundBehind(Component& component) {
+    for (Component* c = &component; c != nullptr; c = c->getParent()) {
+        const Style& style = c->getCurrentStyle();
+        if (style.getBgTransparency() == 255 || c->getParent() == nullptr) return style.getBgColor();
+    }
+    return 0xffffff;
+}
+
+// The colours of a focus ring: the band along the edge and the band inside it, the same colour when
+// one colour does for both sides.
+struct RingColours {
+    int outer;
+    int inner;
+};
+
+// A focus ring must stand out (3:1, as any part of a control a person has to see) against the
+// background inside the component and the one around it. It keeps the theme's look where that is
+// enough: the colour of the border the theme gives the focused look, else the text colour; else
+// black or white. When the two sides need different ones (a light control on a dark card), the ring
+// has two bands, each standing out against its own side and both against each other.
+RingColours focusRingColours(Component& component, const Style& style, const Border* border) {
+    const int inside = backgroundBehind(component);
+    const int outside = component.getParent() ? backgroundBehind(*component.getParent()) : inside;
+    constexpr double kVisible = 3.0;
+    auto standsOut = [&](int colour) {
+        return contrast(colour, inside) >= kVisible && contrast(colour, outside) >= kVisible;
+    };
+    const bool outlined = border != nullptr && (border->getType() == Border::Type::Line || isRound(border));
+    if (outlined && !border->hasThemeColors() && standsOut(border->getColor() & 0xffffff)) {
+        const int colour = border->getColor() & 0xffffff;
+        return {colour, colour};
+    }
+    if (const int text = style.getFgColor() & 0xffffff; standsOut(text)) return {text, text};
+    auto blackOrWhite = [](int against) {
+        return contrast(0x000000, against) >= contrast(0xffffff, against) ? 0x000000 : 0xffffff;
+    };
+    return {blackOrWhite(outside), blackOrWhite(inside)};
+}
+
+// Every theme gets a visible focus, whatever its selected looks: a ring along the component's edge,
+// over its border and inside its bounds (so that neighbours, clipping and layout stay as they are).
+void paintFocusRing(Graphics& g, Component& component, const Style& style, const Border* border, int width,
+                    int height) {
+    const int thickness = std::max(2, Display::getInstance().convertToPixels(1, true) / 2);
+    const RingColours colours = focusRingColours(component, style, border);
+    auto band = [&](int colour, int inset) {
+        g.setColor(colour);
+        g.setAlpha(255);
+        const int w = width - 2 * inset;
+        const int h = height - 2 * inset;
+        if (isRound(border)) {
+            g.drawRoundRect(inset, inset, w, h, std::max(0, border->getArcWidth() - 2 * inset),
+                            std::max(0, border->getArcHeight() - 2 * inset), thickness);
+        } else {
+            g.drawRect(inset, inset, w, h, thickness);
+        }
+    };
+    band(colours.outer, 0);
+    if (colours.inner != colours.outer) band(colours.inner, thickness);
 }
 
 void paintEtched(Graphics& g, int highlight, int shadow, bool raised, int x, int y, int width, int height) {
@@ -487,9 +566,12 @@ bool paintComponent(Graphics& g, Component& component) {
     component.paint(g);
     g.restore();
     if (auto* container = dynamic_cast<Container*>(&component)) {
+        g.save();
         g.translate(-container->getScrollX(), -container->getScrollY());
         for (const auto& child : container->getChildren()) paintComponent(g, *child);
+        g.restore();
     }
+    if (component.hasFocus()) paintFocusRing(g, component, style, border.get(), width, height);
     g.restore();
     const bool animated = animatedDrawn;
     animatedDrawn = before || animated;

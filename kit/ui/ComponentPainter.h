@@ -16,7 +16,8 @@ class Style;
 /// Paints components with their styles through the painter interface: background (colour with
 /// transparency, images scaled, tiled or aligned, gradients), border (every kind, with the pressed and
 /// focused instances), text with its font, alignment and decoration, icons beside text, and then the
-/// children of containers, clipped and scrolled. Also paints the whole screen: the current form, a
+/// children of containers, clipped and scrolled; the focus owner gets a ring along its edge that stands
+/// out 3:1 from the backgrounds on both sides in any theme. Also paints the whole screen: the current form, a
 /// dialog over its dimmed form, and the open picker's chooser list.
 namespace painter {
 

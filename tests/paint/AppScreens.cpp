@@ -21,7 +21,7 @@ std::filesystem::path bundleDir() {
     return BANDORA_TEST_BUNDLE_DIR;
 }
 
-AppOnScreen::AppOnScreen(int width, int height) {
+AppOnScreen::AppOnScreen(int width, int height, const std::filesystem::path& bundle) {
     ::setenv("BANDORA_PREFS_DIR", preferences_.path().c_str(), 1);
     ::unsetenv("BANDORA_ANALYTICS_URL");
     ::unsetenv("BANDORA_REGISTRATION_URL");
@@ -31,7 +31,7 @@ AppOnScreen::AppOnScreen(int width, int height) {
     // The desktop window's scale on a 96 dpi screen.
     options.density = kit::Display::DENSITY_MEDIUM;
     options.pixelsPerMillimetre = 96 / 25.4;
-    options.resourceDirectory = bundleDir().string();
+    options.resourceDirectory = bundle.string();
     port_ = std::make_unique<kit::HeadlessPort>(options);
     bandorafree::BandoraStub::main({});
     port_->waitForIdle();

@@ -17,10 +17,11 @@ namespace painttest {
 /// The bundle directory holding the compiled theme.res.
 std::filesystem::path bundleDir();
 
-/// The application launched on a headless screen of width x height with the shipped theme.
+/// The application launched on a headless screen of width x height with the shipped theme (or the
+/// theme of another bundle directory; one without a theme gives the kit's built-in one).
 class AppOnScreen {
 public:
-    AppOnScreen(int width, int height);
+    AppOnScreen(int width, int height, const std::filesystem::path& bundle = bundleDir());
     ~AppOnScreen();
     kit::HeadlessPort& port() { return *port_; }
     bandora::Bandora& main();
