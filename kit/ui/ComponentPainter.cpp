@@ -288,7 +288,17 @@ RingColours focusRingColours(Component& component, const Style& style, const Bor
 // over its border and inside its bounds (so that neighbours, clipping and layout stay as they are).
 void paintFocusRing(Graphics& g, Component& component, const Style& style, const Border* border, int width,
                     int height) {
-    const int thickness = std::max(2, Display::getInstance().convertToPixels(1, true) / 2);
+    // Wider than the border it covers, so that the ring stays a clear change where the theme draws the
+    // border in the ring's colour (lines and round borders are drawn at least one pixel wide, etched and
+    // bevelled ones two).
+    int covered = 0;
+    if (border != nullptr && !border->isEmpty()) {
+        const Border::Type type = border->getType();
+        const bool doubled = type == Border::Type::EtchedLowered || type == Border::Type::EtchedRaised ||
+                             type == Border::Type::BevelLowered || type == Border::Type::BevelRaised;
+        covered = doubled ? 2 : std::max(1, border->getThickness());
+    }
+    const int thickness = std::max(2, Display::getInstance().convertToPixels(1, true) / 2) + covered;
     const RingColours colours = focusRingColours(component, style, border);
     auto band = [&](int colour, int inset) {
         g.setColor(colour);

@@ -70,9 +70,9 @@ std::string hex(std::uint32_t rgb) {
 // What keeps the change between the two renderings from being a visible focus ring around r; empty
 // when nothing does. Nothing outside r changes. Probed at a quarter, half and three quarters of each
 // side, from the edge inwards: an outer band of at least two pixels of one colour that contrasts with
-// the pixel beyond the edge (where the screen has one), and, within the ring, a pixel that contrasts
-// with what it showed unfocused. On each side the band also contrasts with the pixel inside it at one
-// probe at least (elsewhere the component's text may reach the ring).
+// the pixel beyond the edge (where the screen has one). On each side, at one probe at least (elsewhere
+// the component's text may reach the ring), the band also contrasts with the pixel inside it, and two
+// pixels of the ring contrast with what they showed unfocused.
 std::string ringProblems(const Screen& before, const Screen& after, Bounds r) {
     constexpr double kVisible = 3.0;
     std::ostringstream problems;
@@ -100,8 +100,8 @@ std::string ringProblems(const Screen& before, const Screen& after, Bounds r) {
         {"right", r.x + r.w - 1, r.y, 0, 1, r.h, -1, 0},
     };
     for (const Side& s : sides) {
-        bool standsOutInside = false;
-        std::string inside;
+        bool clearSomewhere = false;
+        std::string unclear;
         for (int quarter = 1; quarter <= 3; ++quarter) {
             const int px = s.x + s.ax * s.length * quarter / 4;
             const int py = s.y + s.ay * s.length * quarter / 4;
@@ -109,23 +109,25 @@ std::string ringProblems(const Screen& before, const Screen& after, Bounds r) {
             const std::uint32_t ring = pixel(after, 0);
             int run = 1;
             while (run < std::min(r.w, r.h) / 2 && near(pixel(after, run), ring)) ++run;
-            // A ring of two bands may keep the outer one in the colour that was there.
-            double change = 0;
-            for (int k = 0; k < 2 * run; ++k) change = std::max(change, contrast(pixel(after, k), pixel(before, k)));
             std::ostringstream at;
             at << s.name << " " << quarter << "/4: ring " << hex(ring);
             if (run < 2) problems << at.str() << " is " << run << " pixel wide; ";
-            if (change < kVisible) problems << at.str() << " changes only " << change << ":1; ";
             if (after.contains(px - s.dx, py - s.dy) && contrast(ring, pixel(after, -1)) < kVisible)
                 problems << at.str() << " against outside " << hex(pixel(after, -1)) << " is "
                          << contrast(ring, pixel(after, -1)) << ":1; ";
-            if (contrast(ring, pixel(after, run)) >= kVisible) {
-                standsOutInside = true;
+            // A ring of two bands may keep the outer one in the colour that was there; a ring over a
+            // border of its own colour must be wider than the border.
+            int changed = 0;
+            for (int k = 0; k < 2 * run; ++k) changed += contrast(pixel(after, k), pixel(before, k)) >= kVisible;
+            const bool standsOutInside = contrast(ring, pixel(after, run)) >= kVisible;
+            if (changed >= 2 && standsOutInside) {
+                clearSomewhere = true;
             } else {
-                inside += at.str() + " against inside " + hex(pixel(after, run)) + "; ";
+                unclear += at.str() + " changes " + std::to_string(changed) + " pixels visibly, inside it " +
+                           hex(pixel(after, run)) + "; ";
             }
         }
-        if (!standsOutInside) problems << inside;
+        if (!clearSomewhere) problems << unclear;
     }
     return problems.str();
 }
