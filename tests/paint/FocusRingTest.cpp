@@ -118,7 +118,8 @@ std::string ringProblems(const Screen& before, const Screen& after, Bounds r) {
             // A ring of two bands may keep the outer one in the colour that was there; a ring over a
             // border of its own colour must be wider than the border.
             int changed = 0;
-            for (int k = 0; k < 2 * run; ++k) changed += contrast(pixel(after, k), pixel(before, k)) >= kVisible;
+            for (int k = 0; k < 2 * run; ++k)
+                changed += contrast(pixel(after, k), pixel(before, k)) >= kVisible;
             const bool standsOutInside = contrast(ring, pixel(after, run)) >= kVisible;
             if (changed >= 2 && standsOutInside) {
                 clearSomewhere = true;
@@ -198,9 +199,8 @@ TEST_P(AppFocus, ShowsAsARingThatStandsOut) {
         app.port().pressKey(kit::Key::Tab);
     ASSERT_EQ(app.port().callOnEdt([&] { return form->getFocused(); }), target);
     const Screen after{app.render(), 400, 720};
-    const std::string problems = ringProblems(before, after, app.port().callOnEdt([&] {
-        return boundsOnScreen(*target);
-    }));
+    const std::string problems =
+        ringProblems(before, after, app.port().callOnEdt([&] { return boundsOnScreen(*target); }));
     if (!problems.empty()) {
         const std::string name = std::string(shipped ? "shipped-" : "builtin-") + stop.name;
         const auto path = std::filesystem::temp_directory_path() / ("bandora-focus-" + name + ".png");

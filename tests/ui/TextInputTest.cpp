@@ -64,16 +64,22 @@ const Arrival kArrivals[] = {
     // Continuation bytes without a lead byte once counted as nothing at all.
     {"StrayContinuationFloodPastedIsCutAtTheLimit", 12, "", true, "1" + std::string(100000, '\x80'),
      "1" + repeat(R, 11)},
-    {"StrayContinuationTyped", 12, "4", false, "\x80\x80" "5", "4" + R + R + "5"},
+    {"StrayContinuationTyped", 12, "4", false,
+     "\x80\x80"
+     "5",
+     "4" + R + R + "5"},
     {"LeadByteWithoutItsContinuation", 12, "", false, "\xC3(", R + "("},
     {"SequenceCutShortAtTheEndIsOneMark", 12, "7", true, "\xE2\x82", "7" + R},
     {"OverlongFormEachByteAMark", 12, "", false, "\xC0\xAF", R + R},
     {"SurrogateHalfEachByteAMark", 12, "", true, "\xED\xA0\x80", R + R + R},
     {"BeyondTheLastCodePoint", 12, "", true, "\xF4\x90\x80\x80", R + R + R + R},
-    {"ByteNeverInUtf8", 12, "", false, "a\xFF" "b", "a" + R + "b"},
+    {"ByteNeverInUtf8", 12, "", false,
+     "a\xFF"
+     "b",
+     "a" + R + "b"},
     {"ValidTextIsKept", 12, "", true, "\xE2\x82\xAC\xF0\x9F\x93\xBB", "\xE2\x82\xAC\xF0\x9F\x93\xBB"},
-    {"ValidPasteLongerThanTheRoomLeftIsCutInCharacters", 4, "12", true, "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC",
-     "12\xE2\x82\xAC\xE2\x82\xAC"},
+    {"ValidPasteLongerThanTheRoomLeftIsCutInCharacters", 4, "12", true,
+     "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "12\xE2\x82\xAC\xE2\x82\xAC"},
     {"InvalidTypedTextCountsOneCharacterPerMark", 3, "1", false, "\x80\x80\x80\x80", "1" + R + R},
 };
 
