@@ -105,7 +105,7 @@ void NetworkManager::closeForExit() {
         std::lock_guard<std::mutex> lock(mutex_);
         closed_ = true;
     }
-    shutdown();
+    stop(EXIT_WAIT);
 }
 
 void NetworkManager::addToQueue(std::shared_ptr<ConnectionRequest> request) {
@@ -115,16 +115,19 @@ void NetworkManager::addToQueue(std::shared_ptr<ConnectionRequest> request) {
     queue_.push_back(std::move(request));
     if (!thread_.joinable()) {
         cancel_ = false;
+        ++running_;
         thread_ = std::thread([this] { run(); });
     }
     ready_.notify_one();
 }
 
-void NetworkManager::shutdown() {
+void NetworkManager::shutdown() { stop(std::nullopt); }
+
+void NetworkManager::stop(std::optional<std::chrono::milliseconds> limit) {
     std::deque<std::shared_ptr<ConnectionRequest>> dropped;
     std::thread thread;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         if (!thread_.joinable()) return;
         if (thread_.get_id() == std::this_thread::get_id()) {
             // Called from a handler: the thread cannot join itself; it ends after the handler returns.
@@ -141,6 +144,13 @@ void NetworkManager::shutdown() {
         // Set only once the library is loaded.
         if (multi_) CurlLibrary::get().multi_wakeup(static_cast<CURLM*>(multi_));
         ready_.notify_all();
+        if (limit && !ended_.wait_for(lock, *limit, [this] { return running_ == 0; })) {
+            // A handler that does not return (one waiting on another process's preferences lock, say)
+            // must not keep the process from ending: the thread ends with it.
+            detachedSelf_ = true;
+            thread_.detach();
+            return;
+        }
         thread.swap(thread_);
     }
     thread.join();
@@ -178,7 +188,9 @@ void NetworkManager::run() {
             detachedSelf_ = false;
             stopping_ = false;
         }
+        --running_;
     }
+    ended_.notify_all();
     if (multi) CurlLibrary::get().multi_cleanup(static_cast<CURLM*>(multi));
 }
 

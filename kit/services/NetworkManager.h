@@ -1,9 +1,11 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "kit/services/ConnectionRequest.h"
@@ -26,8 +28,10 @@ public:
 
     /// Cancels the request under way (its handlers are not called), drops the queued ones and joins
     /// the thread; a later addToQueue starts a new thread. Runs by itself when the process exits, after
-    /// which the queue stays closed.
+    /// which the queue stays closed; there it waits at most EXIT_WAIT for a handler still running.
     void shutdown();
+
+    static constexpr std::chrono::seconds EXIT_WAIT{1};
 
     NetworkManager(const NetworkManager&) = delete;
     NetworkManager& operator=(const NetworkManager&) = delete;
@@ -37,14 +41,17 @@ private:
 
     NetworkManager();
     void closeForExit();
+    void stop(std::optional<std::chrono::milliseconds> limit);
     void run();
     void perform(ConnectionRequest& request, const Settings& settings, void*& multiHandle);
 
     std::mutex mutex_;
     std::condition_variable ready_;
+    std::condition_variable ended_;
     std::deque<std::shared_ptr<ConnectionRequest>> queue_;
     std::thread thread_;
     bool stopping_ = false;
+    int running_ = 0;  // threads inside run(): one, or more while a detached one ends
     bool detachedSelf_ = false;
     bool closed_ = false;
     std::atomic<bool> cancel_{false};

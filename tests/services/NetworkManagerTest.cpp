@@ -421,3 +421,35 @@ TEST_F(NetworkManagerTest, AMissingNetworkLibraryFailsRequestsSayingWhy) {
         EXPECT_EQ(server.connectionCount(), c.connections);
     }
 }
+
+// A handler that never returns (one waiting on another process's preferences lock, say) must not keep
+// the process from ending: the exit waits for it a bounded time only.
+TEST_F(NetworkManagerTest, ExitEndsWhileAHandlerDoesNotReturn) {
+    struct Stuck : kit::ConnectionRequest {
+        void handleException(const std::exception&) override {
+            started = true;
+            for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+        }
+        std::atomic<bool> started{false};
+    };
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto request = std::make_shared<Stuck>();
+        kit::NetworkManager::getInstance().addToQueue(request);
+        for (int i = 0; i < 30000 && !request->started; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::exit(request->started ? 0 : 4);
+    }
+    // A generous bound, only so that a hang fails the test instead of stalling it.
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 300 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_NE(ended, 0) << "the exit waited for the handler";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
