@@ -4,16 +4,12 @@
 
 #include "kit/graphics/EncodedImage.h"
 #include "kit/graphics/Font.h"
-#include "kit/platform/Display.h"
-#include "kit/platform/TestPort.h"
 #include "tests/graphics/TestImages.h"
+#include "tests/support/InstallPort.h"
 
 namespace {
 
-void installPort() {
-    if (!kit::Display::getInstance().hasPort())
-        kit::Display::getInstance().setPort(std::make_shared<kit::TestPort>());
-}
+using testsupport::installPort;
 
 void BM_CreateSystemFont(benchmark::State& state) {
     installPort();

@@ -19,10 +19,9 @@
 #include <random>
 #include <string>
 
-#include "kit/platform/Display.h"
-#include "kit/platform/TestPort.h"
 #include "resources/Resources.h"
 #include "tests/resources/ResourceTestSupport.h"
+#include "tests/support/InstallPort.h"
 #include "tools/ResourceWriter.h"
 
 namespace {
@@ -97,7 +96,7 @@ struct BenchFile {
     std::uintmax_t size = 0;
 
     BenchFile() {
-        kit::Display::getInstance().setPort(std::make_shared<kit::TestPort>());
+        testsupport::installPort();
         path = benchPath();
         temporary = givenPath() == nullptr;
         if (!std::filesystem::exists(path)) writeSyntheticFile(path);

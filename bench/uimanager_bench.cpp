@@ -4,19 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "kit/platform/Display.h"
-#include "kit/platform/TestPort.h"
 #include "resources/UIManager.h"
+#include "tests/support/InstallPort.h"
 
 namespace {
 
-void installPort() {
-    static bool done = false;
-    if (!done) {
-        kit::Display::getInstance().setPort(std::make_shared<kit::TestPort>());
-        done = true;
-    }
-}
+using testsupport::installPort;
 
 // A theme of the size real ones have: 50 UIIDs with six keys each, some states, a few constants.
 kit::ThemeTable sizeableTheme() {

@@ -9,20 +9,14 @@
 #include "kit/graphics/Font.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/Timeline.h"
-#include "kit/platform/Display.h"
-#include "kit/platform/TestPort.h"
 #include "resources/Resources.h"
+#include "tests/support/InstallPort.h"
 
 namespace resfuzz {
 
 inline void installPort() {
-    static const bool installed = [] {
-        auto port = std::make_shared<kit::TestPort>();
-        // TrueType names in a theme resolve against the bundle; the system's DejaVu files stand in for it.
-        port->resourceDirectory = "/usr/share/fonts/truetype/dejavu";
-        kit::Display::getInstance().setPort(port);
-        return true;
-    }();
+    // TrueType names in a theme resolve against the bundle; the system's DejaVu files stand in for it.
+    static const bool installed = (testsupport::installPort("/usr/share/fonts/truetype/dejavu"), true);
     (void)installed;
 }
 

@@ -10,13 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <thread>
 
 #include "app/Bandora.h"
 #include "kit/platform/Display.h"
@@ -28,6 +25,9 @@
 #include "kit/ui/Tabs.h"
 #include "kit/ui/TextField.h"
 #include "tests/paint/AppScreens.h"
+#include "tests/support/FrameLog.h"
+#include "tests/support/Process.h"
+#include "tests/support/VirtualScreen.h"
 
 using namespace std::chrono_literals;
 using painttest::AppOnScreen;
@@ -37,100 +37,14 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 720;
 
-// A child process started with an argument vector; stopped (TERM, then KILL) when destroyed.
-class Child {
-public:
-    Child(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-          int keepFd = -1) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            for (const auto& [name, value] : env) {
-                if (value.empty()) {
-                    unsetenv(name.c_str());
-                } else {
-                    setenv(name.c_str(), value.c_str(), 1);
-                }
-            }
-            int devnull = open("/dev/null", O_RDWR);
-            dup2(devnull, 0);
-            if (keepFd < 0) dup2(devnull, 1);
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-    }
-    ~Child() { stop(); }
-    pid_t pid() const { return pid_; }
-    bool running() {
-        if (pid_ <= 0) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            status_ = status;
-            return false;
-        }
-        return true;
-    }
-    // How the process ended, for messages.
-    std::string ending() const {
-        if (pid_ > 0) return "still running";
-        if (WIFSIGNALED(status_)) return std::string("killed by ") + strsignal(WTERMSIG(status_));
-        return "exited with status " + std::to_string(WEXITSTATUS(status_));
-    }
-    // Waits up to timeout for the process to end; answers its exit status, or -1 when it is still running
-    // or was killed by a signal.
-    int wait(std::chrono::milliseconds timeout) {
-        for (auto deadline = std::chrono::steady_clock::now() + timeout;
-             running() && std::chrono::steady_clock::now() < deadline;)
-            std::this_thread::sleep_for(10ms);
-        if (pid_ > 0 || !WIFEXITED(status_)) return -1;
-        return WEXITSTATUS(status_);
-    }
-    void stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 100 && running(); ++i) std::this_thread::sleep_for(20ms);
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
+using Child = testsupport::Process;
+using Environment = testsupport::Environment;
+// One X screen: its geometry and, where given, the resolution and resource database it reports.
+using Screen = testsupport::ScreenSettings;
 
-private:
-    pid_t pid_ = -1;
-    int status_ = 0;
-};
-
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
-// Runs a program and answers its standard output.
+// Runs a program on a display and answers its standard output.
 std::string output(const std::vector<std::string>& argv, const std::string& display) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        dup2(fds[1], 1);
-        close(fds[0]);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return out;
+    return testsupport::run(argv, {{"DISPLAY", display}}).out;
 }
 
 // How a program that was run to its end ended: its exit status (-1 when a signal ended it or it did not
@@ -141,75 +55,15 @@ struct Ending {
 };
 
 Ending runToEnd(const std::vector<std::string>& argv, const Environment& env, std::chrono::seconds timeout) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& [name, value] : env) {
-            if (value.empty()) {
-                unsetenv(name.c_str());
-            } else {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-        }
-        int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    Ending ending;
-    int status = 0;
-    bool ended = false;
-    for (auto deadline = std::chrono::steady_clock::now() + timeout;
-         !ended && std::chrono::steady_clock::now() < deadline;) {
-        char buffer[4096];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-            ending.errors.append(buffer, static_cast<std::size_t>(n));
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended) std::this_thread::sleep_for(10ms);
-    }
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    } else if (WIFEXITED(status)) {
-        ending.status = WEXITSTATUS(status);
-    }
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        ending.errors.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    return ending;
+    const testsupport::Outcome outcome = testsupport::run(argv, env, {}, timeout);
+    return {outcome.exitCode, outcome.err};
 }
-
-bool exists(const char* path) {
-    return access(path, X_OK) == 0;
-}
-
-// One X screen: its geometry and, where given, the resolution it reports.
-struct Screen {
-    std::string geometry = "1024x800x24";
-    int dpi = 0;
-    // The resource database on the root window (as desktop settings set it), when not empty.
-    std::string resources;
-};
 
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import", "/usr/bin/xprop"}) {
-            if (!exists(tool))
-                GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-        }
-        frameLog_ = dir_.path() / "frames.log";
-        std::ofstream(frameLog_).close();
+        if (const std::string tool = testsupport::VirtualScreen::missingTool(); !tool.empty())
+            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test installs it)";
         std::filesystem::create_directories(dir_.path() / "prefs");
         // Opening a link starts a stand-in that does nothing, so stray clicks open no browser.
         std::filesystem::create_directories(dir_.path() / "bin");
@@ -232,7 +86,7 @@ protected:
                 {"BANDORA_DENSITY", "30"},
                 {"BANDORA_BUNDLE_DIR", painttest::bundleDir().string()},
                 {"BANDORA_PREFS_DIR", (dir_.path() / "prefs").string()},
-                {"BANDORA_FRAME_LOG", frameLog_.string()},
+                {"BANDORA_FRAME_LOG", frames_.path().string()},
                 {"BANDORA_ANALYTICS_URL", ""},
                 {"BANDORA_REGISTRATION_URL", ""},
                 {"PATH", (dir_.path() / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")}};
@@ -245,16 +99,12 @@ protected:
         if (HasFatalFailure()) return;
         Environment env = environment(display_);
         env.insert(env.end(), changes.begin(), changes.end());
+        const int before = frameCount();
         app_ = std::make_unique<Child>(std::vector<std::string>{BANDORA_APP_BINARY}, env);
-        for (int i = 0; i < 200 && window_.empty(); ++i) {
-            std::this_thread::sleep_for(50ms);
-            std::istringstream ids(
-                output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
-            ids >> window_;
-            ASSERT_TRUE(app_->running()) << "the application ended early";
-        }
+        window_ = xvfb_->findWindow("^Bandora Free$", *app_);
+        ASSERT_TRUE(app_->running()) << "the application " << app_->ending();
         ASSERT_FALSE(window_.empty()) << "no window appeared";
-        waitForFrames(0);
+        waitForFrames(before);
     }
 
     // launch() with the headless twin that the window is compared with.
@@ -265,28 +115,9 @@ protected:
     }
 
     void startDisplay(const Screen& screen) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        // Without -noreset the server forgets root window properties set before the application connects.
-        std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
-                                      "-screen",       "0",          screen.geometry,
-                                      "-nolisten",     "tcp",        "-noreset"};
-        if (screen.dpi > 0) {
-            argv.push_back("-dpi");
-            argv.push_back(std::to_string(screen.dpi));
-        }
-        xvfb_ = std::make_unique<Child>(argv, Environment{}, fds[1]);
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = ":" + number;
-        if (!screen.resources.empty())
-            output({"/usr/bin/xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
-                    screen.resources},
-                   display_);
+        xvfb_ = std::make_unique<testsupport::VirtualScreen>();
+        ASSERT_TRUE(xvfb_->start(screen));
+        display_ = xvfb_->display();
     }
 
     // The window's size as the X server has it.
@@ -326,30 +157,14 @@ protected:
     // The window as the screen shows it.
     std::vector<std::uint32_t> screenshot(int& width, int& height) {
         const auto shot = dir_.path() / "shot.png";
-        output({"/usr/bin/import", "-window", window_, "PNG24:" + shot.string()}, display_);
+        xvfb_->screenshot(window_, shot);
         return painttest::readPng(shot, width, height);
     }
 
-    int frameCount() {
-        std::ifstream in(frameLog_);
-        int frames = 0;
-        for (std::string line; std::getline(in, line);) frames += line.rfind("frame", 0) == 0 ? 1 : 0;
-        return frames;
-    }
+    int frameCount() { return frames_.frames(); }
 
     // Waits for a frame after the given count, then for the window to stay unchanged for a moment.
-    void waitForFrames(int before) {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (frameCount() <= before && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
-        int last = frameCount();
-        for (int quiet = 0; quiet < 8 && std::chrono::steady_clock::now() < deadline;) {
-            std::this_thread::sleep_for(50ms);
-            int now = frameCount();
-            quiet = now == last ? quiet + 1 : 0;
-            last = now;
-        }
-    }
+    void waitForFrames(int before) { frames_.settle(before); }
 
     void clickAt(int x, int y) {
         int before = frameCount();
@@ -450,10 +265,10 @@ protected:
     }
 
     testsupport::TempDir dir_;
-    std::filesystem::path frameLog_;
+    testsupport::FrameLog frames_{dir_.path() / "frames.log"};
     std::string display_;
     std::string window_;
-    std::unique_ptr<Child> xvfb_;
+    std::unique_ptr<testsupport::VirtualScreen> xvfb_;
     std::unique_ptr<Child> app_;
     std::unique_ptr<AppOnScreen> twin_;
 };

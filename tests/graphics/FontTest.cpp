@@ -15,6 +15,7 @@
 #include "kit/platform/Display.h"
 #include "kit/platform/TestPort.h"
 #include "tests/graphics/TestImages.h"
+#include "tests/support/InstallPort.h"
 #include "tests/support/TestSupport.h"
 
 using kit::Font;
@@ -25,11 +26,7 @@ using testing::ThrowsMessage;
 
 namespace {
 
-std::shared_ptr<kit::TestPort> installPort() {
-    auto port = std::make_shared<kit::TestPort>();
-    kit::Display::getInstance().setPort(port);
-    return port;
-}
+using testsupport::installPort;
 
 std::shared_ptr<FreeTypeFont> freeType(const std::shared_ptr<Font>& font) {
     auto ft = std::dynamic_pointer_cast<FreeTypeFont>(font);

@@ -10,6 +10,7 @@
 #include "kit/platform/Display.h"
 #include "kit/platform/TestPort.h"
 #include "tests/graphics/TestImages.h"
+#include "tests/support/InstallPort.h"
 #include "tests/support/TestSupport.h"
 
 using kit::EncodedImage;
@@ -20,11 +21,7 @@ using testing::ThrowsMessage;
 
 namespace {
 
-std::shared_ptr<kit::TestPort> installPort() {
-    auto port = std::make_shared<kit::TestPort>();
-    kit::Display::getInstance().setPort(port);
-    return port;
-}
+using testsupport::installPort;
 
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());

@@ -6,17 +6,17 @@
 #include <set>
 #include <sstream>
 
-#include "tests/install/Programs.h"
+#include "tests/support/Process.h"
 #include "tests/support/TestSupport.h"
 
-using installtest::run;
 using testing::HasSubstr;
+using testsupport::run;
 
 namespace {
 
 // Without any display a mistaken start of the window ends at once with its own message, so every
 // case here ends on its own whatever the program does.
-const installtest::Environment kNoDisplay = {
+const testsupport::Environment kNoDisplay = {
     {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
 
 std::string readText(const std::filesystem::path& path) {
@@ -103,7 +103,7 @@ TEST(CommandLine, WithoutAnyFontSaysWhichPackageBringsOneAndStops) {
     std::ofstream(dir.path() / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     // A display the program can always open (asked for by name), so the font check is what stops it; a
     // program that skipped the check would keep its window open until the run's time limit kills it.
-    installtest::Environment env = {
+    testsupport::Environment env = {
         {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "offscreen"}};
     env.emplace_back("FONTCONFIG_FILE", (dir.path() / "fonts.conf").string());
     const auto outcome = run({BANDORA_APP_BINARY}, env);

@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
-#include "tests/install/Programs.h"
 #include "tests/paint/AppScreens.h"
+#include "tests/support/FrameLog.h"
+#include "tests/support/Process.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualScreen.h"
 
-using namespace std::chrono_literals;
-using installtest::Background;
-using installtest::run;
 using testing::HasSubstr;
+using testsupport::Process;
+using testsupport::run;
+using testsupport::VirtualScreen;
 
 namespace {
 
@@ -101,59 +101,34 @@ TEST_F(InstallTest, InstalledFilesPassTheirCheckers) {
 }
 
 TEST_F(InstallTest, InstalledProgramDrawsTheStyledFormFromAnyDirectory) {
-    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import", "/usr/bin/xprop"}) {
-        if (!executable(tool))
-            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test installs it)";
-    }
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    Background xvfb({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x800x24",
-                     "-nolisten", "tcp"},
-                    {}, {}, fds[1]);
-    close(fds[1]);
-    std::string number;
-    for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const installtest::Environment display = {{"DISPLAY", ":" + number}};
+    if (const std::string tool = VirtualScreen::missingTool(); !tool.empty())
+        GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test installs it)";
+    VirtualScreen screen;
+    ASSERT_TRUE(screen.start());
 
     const auto elsewhere = dir_.path() / "elsewhere";
     std::filesystem::create_directories(elsewhere / "prefs");
-    const auto frames = dir_.path() / "frames.log";
-    Background app({(prefix() / "bin/bandora-free").string()},
-                   {{"DISPLAY", ":" + number},
-                    {"SDL_VIDEODRIVER", "x11"},
-                    {"WAYLAND_DISPLAY", ""},
-                    {"BANDORA_BUNDLE_DIR", ""},
-                    {"BANDORA_DENSITY", "30"},
-                    {"BANDORA_PREFS_DIR", (elsewhere / "prefs").string()},
-                    {"BANDORA_FRAME_LOG", frames.string()},
-                    {"BANDORA_ANALYTICS_URL", ""},
-                    {"BANDORA_REGISTRATION_URL", ""}},
-                   elsewhere);
+    const testsupport::FrameLog frames(dir_.path() / "frames.log");
+    Process app({(prefix() / "bin/bandora-free").string()},
+                {{"DISPLAY", screen.display()},
+                 {"SDL_VIDEODRIVER", "x11"},
+                 {"WAYLAND_DISPLAY", ""},
+                 {"BANDORA_BUNDLE_DIR", ""},
+                 {"BANDORA_DENSITY", "30"},
+                 {"BANDORA_PREFS_DIR", (elsewhere / "prefs").string()},
+                 {"BANDORA_FRAME_LOG", frames.path().string()},
+                 {"BANDORA_ANALYTICS_URL", ""},
+                 {"BANDORA_REGISTRATION_URL", ""}},
+                elsewhere);
 
     // The window, then a first frame and a moment without new ones: the start-up has settled.
-    std::string window;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (window.empty() && std::chrono::steady_clock::now() < deadline) {
-        ASSERT_TRUE(app.running()) << "the installed program ended early";
-        std::istringstream(run({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display).out) >>
-            window;
-        if (window.empty()) std::this_thread::sleep_for(50ms);
-    }
+    const std::string window = screen.findWindow("^Bandora Free$", app);
+    ASSERT_TRUE(app.running()) << "the installed program " << app.ending();
     ASSERT_FALSE(window.empty()) << "no window appeared";
-    auto frameLogSize = [&] { return readText(frames).size(); };
-    while (frameLogSize() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    for (auto [quiet, last] = std::pair(0, frameLogSize());
-         quiet < 8 && std::chrono::steady_clock::now() < deadline;) {
-        std::this_thread::sleep_for(50ms);
-        quiet = frameLogSize() == last ? quiet + 1 : 0;
-        last = frameLogSize();
-    }
+    frames.settle();
 
     const auto shot = dir_.path() / "shot.png";
-    ASSERT_EQ(run({"/usr/bin/import", "-window", window, "PNG24:" + shot.string()}, display).exitCode, 0);
+    ASSERT_TRUE(screen.screenshot(window, shot));
     int width = 0;
     int height = 0;
     const auto pixels = painttest::readPng(shot, width, height);
@@ -162,7 +137,7 @@ TEST_F(InstallTest, InstalledProgramDrawsTheStyledFormFromAnyDirectory) {
     EXPECT_LE(fraction, 0.01) << fraction * 100 << " % of the window's pixels differ from the styled form";
     // The window names the class of the desktop entry and shows the installed icon.
     const std::string properties =
-        run({"/usr/bin/xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"}, display).out;
+        screen.output({"/usr/bin/xprop", "-id", window, "WM_CLASS", "_NET_WM_ICON"});
     EXPECT_THAT(properties, HasSubstr("WM_CLASS(STRING) = \"bandora-free\", \"bandora-free\""));
     EXPECT_THAT(properties, HasSubstr("Icon (64 x 64)"));
     EXPECT_TRUE(app.running());

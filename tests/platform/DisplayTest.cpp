@@ -6,17 +6,14 @@
 #include <iterator>
 
 #include "kit/platform/TestPort.h"
+#include "tests/support/InstallPort.h"
 #include "tests/support/TestSupport.h"
 
 using kit::Display;
 
 namespace {
 
-std::shared_ptr<kit::TestPort> installPort() {
-    auto port = std::make_shared<kit::TestPort>();
-    Display::getInstance().setPort(port);
-    return port;
-}
+using testsupport::installPort;
 
 std::string slurp(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
 

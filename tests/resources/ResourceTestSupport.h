@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/platform/Display.h"
-#include "kit/platform/TestPort.h"
 #include "resources/Resources.h"
+#include "tests/support/InstallPort.h"
 
 namespace restest {
 
@@ -20,10 +19,7 @@ namespace restest {
 inline const char* const FONT_BUNDLE = "/usr/share/fonts/truetype/dejavu";
 
 inline std::shared_ptr<kit::TestPort> installTestPort() {
-    auto port = std::make_shared<kit::TestPort>();
-    port->resourceDirectory = FONT_BUNDLE;
-    kit::Display::getInstance().setPort(port);
-    return port;
+    return testsupport::installPort(FONT_BUNDLE);
 }
 
 inline std::string asString(const std::vector<std::uint8_t>& bytes) {

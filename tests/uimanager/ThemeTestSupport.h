@@ -6,19 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "kit/platform/Display.h"
-#include "kit/platform/TestPort.h"
 #include "resources/ThemeTable.h"
+#include "tests/support/InstallPort.h"
 #include "tests/support/TestSupport.h"
 
 namespace themetest {
 
 /// A test port whose resource bundle is this folder's data directory.
 inline std::shared_ptr<kit::TestPort> installTestPort() {
-    auto port = std::make_shared<kit::TestPort>();
-    port->resourceDirectory = testsupport::dataDir().string();
-    kit::Display::getInstance().setPort(port);
-    return port;
+    return testsupport::installPort(testsupport::dataDir().string());
 }
 
 /// One theme key and its value; a text literal is a text, never the flag.

@@ -1,12 +1,12 @@
-#include "tests/install/Programs.h"
+#include "tests/support/Process.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -15,11 +15,13 @@
 
 using namespace std::chrono_literals;
 
-namespace installtest {
+namespace testsupport {
 
 namespace {
 
-// In the child after fork: applies env and cwd, then replaces the process with argv.
+// In the child after fork: applies env and cwd, then replaces the process with argv. Only
+// async-signal-safe work would be strictly right here; the tests' processes fork from one thread at a
+// time, which is what makes setenv acceptable.
 [[noreturn]] void execute(const std::vector<std::string>& argv, const Environment& env,
                           const std::filesystem::path& cwd) {
     for (const auto& [name, value] : env) {
@@ -45,19 +47,21 @@ std::string slurp(const std::filesystem::path& path) {
 }
 
 // Waits up to limit for pid; answers whether it ended, with its status.
-bool waitFor(pid_t pid, std::chrono::seconds limit, int& status) {
+bool waitFor(pid_t pid, std::chrono::milliseconds limit, int& status) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(10ms);
     }
-    return false;
 }
 
 }  // namespace
 
-Outcome run(const std::vector<std::string>& argv, const Environment& env, const std::filesystem::path& cwd) {
-    testsupport::TempDir dir;
+Outcome run(const std::vector<std::string>& argv, const Environment& env, const std::filesystem::path& cwd,
+            std::chrono::seconds limit) {
+    // Files rather than pipes: a program that writes much on both streams cannot block on a full pipe.
+    TempDir dir;
     const auto outPath = dir.path() / "out";
     const auto errPath = dir.path() / "err";
     pid_t pid = fork();
@@ -72,8 +76,12 @@ Outcome run(const std::vector<std::string>& argv, const Environment& env, const 
         execute(argv, env, cwd);
     }
     Outcome outcome;
+    if (pid < 0) {
+        outcome.err = std::string("fork: ") + std::strerror(errno);
+        return outcome;
+    }
     int status = 0;
-    if (!waitFor(pid, 60s, status)) {
+    if (!waitFor(pid, limit, status)) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     } else if (WIFEXITED(status)) {
@@ -84,32 +92,57 @@ Outcome run(const std::vector<std::string>& argv, const Environment& env, const 
     return outcome;
 }
 
-Background::Background(const std::vector<std::string>& argv, const Environment& env,
-                       const std::filesystem::path& cwd, int keepFd) {
+Process::Process(const std::vector<std::string>& argv, const Environment& env,
+                 const std::filesystem::path& cwd, int keepFd) {
     pid_ = fork();
     if (pid_ == 0) {
         int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, 0);
-        if (keepFd < 0) dup2(devnull, 1);
+        dup2(devnull, 1);
+        if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
         execute(argv, env, cwd);
     }
 }
 
-Background::~Background() {
+Process::~Process() {
+    stop();
+}
+
+bool Process::running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        status_ = status;
+        return false;
+    }
+    return true;
+}
+
+std::string Process::ending() const {
+    if (pid_ > 0) return "still running";
+    if (WIFSIGNALED(status_)) return std::string("killed by ") + strsignal(WTERMSIG(status_));
+    return "exited with status " + std::to_string(WEXITSTATUS(status_));
+}
+
+int Process::wait(std::chrono::milliseconds timeout) {
+    if (pid_ > 0) {
+        int status = 0;
+        if (!waitFor(pid_, timeout, status)) return -1;
+        pid_ = -1;
+        status_ = status;
+    }
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+void Process::stop() {
     if (!running()) return;
     kill(pid_, SIGTERM);
-    int status = 0;
-    if (!waitFor(pid_, 5s, status)) {
+    if (wait(2s) == -1 && pid_ > 0) {
         kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        waitpid(pid_, &status_, 0);
+        pid_ = -1;
     }
 }
 
-bool Background::running() {
-    if (pid_ <= 0) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
-    return pid_ > 0;
-}
-
-}  // namespace installtest
+}  // namespace testsupport
