@@ -54,25 +54,25 @@ const CurlLibrary& CurlLibrary::get() {
         }
         auto* library = new CurlLibrary();
         std::string failure;
-        bool complete = resolve(handle, "curl_global_init", library->global_init, failure) &
-                        resolve(handle, "curl_easy_init", library->easy_init, failure) &
-                        resolve(handle, "curl_easy_setopt", library->easy_setopt, failure) &
-                        resolve(handle, "curl_easy_getinfo", library->easy_getinfo, failure) &
-                        resolve(handle, "curl_easy_cleanup", library->easy_cleanup, failure) &
-                        resolve(handle, "curl_easy_strerror", library->easy_strerror, failure) &
-                        resolve(handle, "curl_multi_init", library->multi_init, failure) &
-                        resolve(handle, "curl_multi_add_handle", library->multi_add_handle, failure) &
-                        resolve(handle, "curl_multi_remove_handle", library->multi_remove_handle, failure) &
-                        resolve(handle, "curl_multi_perform", library->multi_perform, failure) &
-                        resolve(handle, "curl_multi_info_read", library->multi_info_read, failure) &
-                        resolve(handle, "curl_multi_poll", library->multi_poll, failure) &
-                        resolve(handle, "curl_multi_wakeup", library->multi_wakeup, failure) &
-                        resolve(handle, "curl_multi_cleanup", library->multi_cleanup, failure) &
-                        resolve(handle, "curl_url", library->url, failure) &
-                        resolve(handle, "curl_url_set", library->url_set, failure) &
-                        resolve(handle, "curl_url_get", library->url_get, failure) &
-                        resolve(handle, "curl_url_cleanup", library->url_cleanup, failure) &
-                        resolve(handle, "curl_url_strerror", library->url_strerror, failure) &
+        bool complete = resolve(handle, "curl_global_init", library->global_init, failure) &&
+                        resolve(handle, "curl_easy_init", library->easy_init, failure) &&
+                        resolve(handle, "curl_easy_setopt", library->easy_setopt, failure) &&
+                        resolve(handle, "curl_easy_getinfo", library->easy_getinfo, failure) &&
+                        resolve(handle, "curl_easy_cleanup", library->easy_cleanup, failure) &&
+                        resolve(handle, "curl_easy_strerror", library->easy_strerror, failure) &&
+                        resolve(handle, "curl_multi_init", library->multi_init, failure) &&
+                        resolve(handle, "curl_multi_add_handle", library->multi_add_handle, failure) &&
+                        resolve(handle, "curl_multi_remove_handle", library->multi_remove_handle, failure) &&
+                        resolve(handle, "curl_multi_perform", library->multi_perform, failure) &&
+                        resolve(handle, "curl_multi_info_read", library->multi_info_read, failure) &&
+                        resolve(handle, "curl_multi_poll", library->multi_poll, failure) &&
+                        resolve(handle, "curl_multi_wakeup", library->multi_wakeup, failure) &&
+                        resolve(handle, "curl_multi_cleanup", library->multi_cleanup, failure) &&
+                        resolve(handle, "curl_url", library->url, failure) &&
+                        resolve(handle, "curl_url_set", library->url_set, failure) &&
+                        resolve(handle, "curl_url_get", library->url_get, failure) &&
+                        resolve(handle, "curl_url_cleanup", library->url_cleanup, failure) &&
+                        resolve(handle, "curl_url_strerror", library->url_strerror, failure) &&
                         resolve(handle, "curl_free", library->free, failure);
         if (!complete) {
             // Too old or not libcurl at all: keep it loaded (unloading a library that may have started
