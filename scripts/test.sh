@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test.
 #   scripts/test.sh              normal build in build/
-#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build with clang in
+#                                build-asan/ (the normal build uses the default compiler, so CI sees the
+#                                warnings of both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +13,11 @@ dir=build
 flags=(-DBUILD_TESTING=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  flags+=(-DBANDORA_SANITIZE=ON -DBANDORA_BENCH=OFF)
+  flags+=(-DBANDORA_SANITIZE=ON -DBANDORA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  # A build folder configured with another compiler cannot switch: start it afresh.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
 fi
 [ "${CI:-}" = "true" ] && flags+=(-DBANDORA_WERROR=ON)
 
