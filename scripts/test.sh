@@ -10,10 +10,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
 
 dir=build
-flags=(-DBUILD_TESTING=ON)
+# Benchmarks on explicitly: a build folder first made by scripts/run.sh has them off.
+flags=(-DBUILD_TESTING=ON -DBANDORA_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  flags+=(-DBANDORA_SANITIZE=ON -DBANDORA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  flags=(-DBUILD_TESTING=ON -DBANDORA_SANITIZE=ON -DBANDORA_BENCH=OFF -DCMAKE_C_COMPILER=clang
+         -DCMAKE_CXX_COMPILER=clang++)
   # A build folder configured with another compiler cannot switch: start it afresh.
   if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
     rm -rf "$dir"
