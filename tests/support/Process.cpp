@@ -19,25 +19,38 @@ namespace testsupport {
 
 namespace {
 
-// In the child after fork: applies env and cwd, then replaces the process with argv. Only
-// async-signal-safe work would be strictly right here; the tests' processes fork from one thread at a
-// time, which is what makes setenv acceptable.
-[[noreturn]] void execute(const std::vector<std::string>& argv, const Environment& env,
-                          const std::filesystem::path& cwd) {
-    for (const auto& [name, value] : env) {
-        if (value.empty()) {
-            unsetenv(name.c_str());
-        } else {
-            setenv(name.c_str(), value.c_str(), 1);
+// An argument vector and an environment prepared before fork, so that the child, which may be the copy of
+// a process with other threads (the headless twin's event loop), allocates nothing before exec.
+class Command {
+public:
+    Command(const std::vector<std::string>& argv, const Environment& changes) : args_(argv) {
+        for (char** e = environ; *e != nullptr; ++e) environment_.emplace_back(*e);
+        // In order, so that a later change of a name wins over an earlier one.
+        for (const auto& change : changes) {
+            const std::string prefix = change.first + "=";
+            std::erase_if(environment_,
+                          [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
+            if (!change.second.empty()) environment_.push_back(prefix + change.second);
         }
+        for (auto& a : args_) argp_.push_back(a.data());
+        argp_.push_back(nullptr);
+        for (auto& e : environment_) envp_.push_back(e.data());
+        envp_.push_back(nullptr);
     }
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-}
+
+    // In the child after fork: changes to cwd (when given), then replaces the process with the program.
+    [[noreturn]] void execute(const std::filesystem::path& cwd) const {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        execve(argp_[0], argp_.data(), envp_.data());
+        _exit(127);
+    }
+
+private:
+    std::vector<std::string> args_;
+    std::vector<std::string> environment_;
+    std::vector<char*> argp_;
+    std::vector<char*> envp_;
+};
 
 std::string slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,6 +77,7 @@ Outcome run(const std::vector<std::string>& argv, const Environment& env, const 
     TempDir dir;
     const auto outPath = dir.path() / "out";
     const auto errPath = dir.path() / "err";
+    const Command command(argv, env);
     pid_t pid = fork();
     if (pid == 0) {
         int in = open("/dev/null", O_RDONLY);
@@ -73,7 +87,7 @@ Outcome run(const std::vector<std::string>& argv, const Environment& env, const 
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execute(argv, env, cwd);
+        command.execute(cwd);
     }
     Outcome outcome;
     if (pid < 0) {
@@ -94,13 +108,14 @@ Outcome run(const std::vector<std::string>& argv, const Environment& env, const 
 
 Process::Process(const std::vector<std::string>& argv, const Environment& env,
                  const std::filesystem::path& cwd, int keepFd) {
+    const Command command(argv, env);
     pid_ = fork();
     if (pid_ == 0) {
         int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, 0);
         dup2(devnull, 1);
         if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
-        execute(argv, env, cwd);
+        command.execute(cwd);
     }
 }
 
