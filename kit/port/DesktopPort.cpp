@@ -50,6 +50,8 @@ constexpr Uint32 kAnimationFrameMillis = 33;
 constexpr int kMaxWindowSide = 8192;
 // How long connecting to the display may take: a server answers in milliseconds, even far away.
 constexpr std::chrono::seconds kConnectWait(5);
+// How long the EDT holds back after handing over the first frame while it is not yet on the screen.
+constexpr std::chrono::seconds kFirstFrameWait(1);
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -168,7 +170,12 @@ public:
         animated_ = animated;
         SDL_Event event{};
         event.type = frameEvent_;
-        pushToMainThread(event);
+        if (!pushToMainThread(event) || firstFrameHandedOver_) return;
+        // Until the first frame is on the screen, the work the application queued behind it (loading
+        // the network library for its first request, say) would only compete with presenting it. The
+        // wait is bounded: a window the window manager never shows must not stop the EDT.
+        firstFrameHandedOver_ = true;
+        firstFrameShown_.wait_for(lock, kFirstFrameWait, [this] { return firstFrameOnScreen_ || windowClosing_; });
     }
 
 private:
@@ -245,6 +252,10 @@ private:
     bool animated_ = false;
     // Set once the window is about to be destroyed, under frameMutex_.
     bool windowClosing_ = false;
+    // The first frame's journey, under frameMutex_: handed over by the EDT, then presented.
+    bool firstFrameHandedOver_ = false;
+    bool firstFrameOnScreen_ = false;
+    std::condition_variable firstFrameShown_;
 };
 
 void DesktopPort::Platform::setDensity(int density, double dpi) {
@@ -468,6 +479,11 @@ void DesktopPort::Platform::present() {
         return;
     }
     logEvent("frame");
+    {
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        firstFrameOnScreen_ = true;
+    }
+    firstFrameShown_.notify_all();
 }
 
 void DesktopPort::Platform::pointer(int kind, int x, int y) {
@@ -535,6 +551,7 @@ void DesktopPort::Platform::quit() {
         std::lock_guard<std::mutex> lock(frameMutex_);
         windowClosing_ = true;
     }
+    firstFrameShown_.notify_all();
     SDL_DestroyWindow(window_);
     SDL_Quit();
     std::fflush(nullptr);
