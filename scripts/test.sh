@@ -22,6 +22,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   fi
 fi
 [ "${CI:-}" = "true" ] && flags+=(-DBANDORA_WERROR=ON)
+# A compiler cache, where one is installed, makes the rebuilds of both compilers cheap; none is needed.
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
 jobs=$(nproc)
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null

@@ -14,6 +14,7 @@
 #include "kit/services/Preferences.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/RecordingRequest.h"
+#include "tests/support/Process.h"
 #include "tests/support/TestSupport.h"
 
 using servicetest::LoopbackServer;
@@ -443,13 +444,7 @@ TEST_F(NetworkManagerTest, ExitEndsWhileAHandlerDoesNotReturn) {
     }
     // A generous bound, only so that a hang fails the test instead of stalling it.
     int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 300 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
-    EXPECT_NE(ended, 0) << "the exit waited for the handler";
+    const bool ended = testsupport::endsWithin(child, std::chrono::seconds(30), status);
+    EXPECT_TRUE(ended) << "the exit waited for the handler";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

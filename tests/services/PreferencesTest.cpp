@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "kit/services/PreferencesFile.h"
+#include "tests/support/Process.h"
 #include "tests/support/TestSupport.h"
 
 using kit::Preferences;
@@ -417,7 +418,9 @@ TEST_F(PreferencesTest, FailedWriteSaysWhatHappenedToTheFile) {
         SCOPED_TRACE(c.previousFile);
         // Each case needs a table read afresh, so each runs in a child process of its own.
         std::filesystem::remove(file());
-        if (c.previousFile) ASSERT_EQ(PreferencesFile(dir_.path()).save({{"value", true}}), "");
+        if (c.previousFile) {
+            ASSERT_EQ(PreferencesFile(dir_.path()).save({{"value", true}}), "");
+        }
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -547,15 +550,9 @@ TEST_F(PreferencesTest, ExitEndsWhileAnotherProcessHoldsTheLockAndAnExchangeWait
     }
     // A generous bound, only so that a hang fails the test instead of stalling it.
     int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 300 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
+    const bool ended = testsupport::endsWithin(child, std::chrono::seconds(30), status);
     ::close(holder);
-    EXPECT_NE(ended, 0) << "the exit waited for the lock";
+    EXPECT_TRUE(ended) << "the exit waited for the lock";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(readFile(file()), before);
 }

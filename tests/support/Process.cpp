@@ -71,6 +71,13 @@ bool waitFor(pid_t pid, std::chrono::milliseconds limit, int& status) {
 
 }  // namespace
 
+bool endsWithin(pid_t child, std::chrono::milliseconds limit, int& status) {
+    if (waitFor(child, limit, status)) return true;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
 Outcome run(const std::vector<std::string>& argv, const Environment& env, const std::filesystem::path& cwd,
             std::chrono::seconds limit) {
     // Files rather than pipes: a program that writes much on both streams cannot block on a full pipe.

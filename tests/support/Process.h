@@ -27,6 +27,10 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& argv, const Environment& env = {},
             const std::filesystem::path& cwd = {}, std::chrono::seconds limit = std::chrono::seconds(60));
 
+/// Waits up to limit for a child of the test (a fork, say) to end and answers true with its wait status;
+/// a child still running then is killed, so that a hang fails the test instead of stalling it.
+bool endsWithin(pid_t child, std::chrono::milliseconds limit, int& status);
+
 /// A program running in the background with nothing on its standard input and output (its errors go to
 /// the test's), stopped (TERM, then KILL) when destroyed.
 class Process {
