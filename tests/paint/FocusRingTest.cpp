@@ -185,7 +185,9 @@ void PrintTo(const Stop& stop, std::ostream* out) {
 class AppFocus : public ::testing::TestWithParam<std::tuple<bool, Stop>> {};
 
 TEST_P(AppFocus, ShowsAsARingThatStandsOut) {
-    const auto& [shipped, stop] = GetParam();
+    // Named rather than bound: lambdas below capture them.
+    const bool shipped = std::get<0>(GetParam());
+    const Stop& stop = std::get<1>(GetParam());
     testsupport::TempDir empty;
     AppOnScreen app(400, 720, shipped ? bundleDir() : empty.path());
     if (stop.page != 0) app.selectTab(stop.page);

@@ -131,8 +131,11 @@ TEST(Form, APressAndReleaseIsOneClickOnTheComponentThatTookThePress) {
             form->show();
         });
         port.typeInto(field, "446");
-        const auto [x, y] = port.callOnEdt(
+        const auto pressed = port.callOnEdt(
             [&] { return std::pair<int, int>(button->getAbsoluteX() + 4, button->getAbsoluteY() + 4); });
+        // Named rather than bound: the lambda below captures y.
+        const int x = pressed.first;
+        const int y = pressed.second;
         port.pointerPress(x, y);
         const int moved = port.callOnEdt([&] { return button->getAbsoluteY() + 4 - y; });
         EXPECT_EQ(moved, c.endOfEditMovesTheButton ? 120 : 0) << c.name;
