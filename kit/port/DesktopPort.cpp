@@ -387,6 +387,10 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         });
         early = chooseDensityWithoutSdl();
         if (early) launch();
+        // Also before SDL starts: SDL keeps the handler it finds and puts it back when it quits, just before
+        // it closes its second connection, whose wake-up messages may still meet a window destroyed on the
+        // first; Xlib's own handler would turn that into an exit with status 1.
+        X11ErrorHandlers::install();
         started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }
     if (!started) {

@@ -8,8 +8,9 @@ namespace kit {
 /// with a failure status.
 class X11ErrorHandlers {
 public:
-    /// Installs both handlers for every X connection of the process. Called on the main thread once SDL
-    /// has opened the display, so that they replace SDL's.
+    /// Installs both handlers for every X connection of the process. Called on the main thread before
+    /// SDL starts (SDL keeps what it finds and puts it back when it quits) and again once SDL has opened
+    /// the display, so that they replace SDL's own while the window lives.
     static void install();
 };
 
