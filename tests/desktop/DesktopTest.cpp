@@ -161,6 +161,17 @@ protected:
         return painttest::readPng(shot, width, height);
     }
 
+    // The last frame fills the window at the usual size: its far corner is the form, not the black of a
+    // fresh window surface.
+    void expectTheFormFillsTheWindow() {
+        int shotWidth = 0;
+        int shotHeight = 0;
+        auto pixels = screenshot(shotWidth, shotHeight);
+        ASSERT_EQ(shotWidth, kWidth);
+        ASSERT_EQ(shotHeight, kHeight);
+        EXPECT_NE(pixels.back() & 0xffffffu, 0u);
+    }
+
     int frameCount() { return frames_.frames(); }
 
     // Waits for a frame after the given count, then for the window to stay unchanged for a moment.
@@ -341,14 +352,7 @@ TEST_F(DesktopTest, SurvivesResizingWhilePainting) {
            display_);
     waitForFrames(before);
     ASSERT_TRUE(app_->running()) << "the application " << app_->ending();
-    // The last frame fills the window it was painted for: its far corner is the form, not the black of a
-    // fresh window surface.
-    int shotWidth = 0;
-    int shotHeight = 0;
-    auto pixels = screenshot(shotWidth, shotHeight);
-    ASSERT_EQ(shotWidth, kWidth);
-    ASSERT_EQ(shotHeight, kHeight);
-    EXPECT_NE(pixels.back() & 0xffffffu, 0u);
+    expectTheFormFillsTheWindow();
 }
 
 // A display that cannot be reached is said in one line, and the program ends at once with status 1
@@ -592,12 +596,7 @@ TEST_F(DesktopTest, AHugeWindowIsCappedAndShownAgainAtTheNextSize) {
     waitForFrames(before);
     ASSERT_TRUE(app_->running()) << "the application " << app_->ending();
     EXPECT_GT(frameCount(), before);
-    int shotWidth = 0;
-    int shotHeight = 0;
-    auto pixels = screenshot(shotWidth, shotHeight);
-    ASSERT_EQ(shotWidth, kWidth);
-    ASSERT_EQ(shotHeight, kHeight);
-    EXPECT_NE(pixels.back() & 0xffffffu, 0u);
+    expectTheFormFillsTheWindow();
 }
 
 // The display server going away ends the program through the application's terminate, with one line
