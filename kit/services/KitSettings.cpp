@@ -5,7 +5,6 @@
 #include <iostream>
 #include <stdexcept>
 
-
 namespace kit {
 
 std::optional<std::string> KitSettings::text(const char* name) {

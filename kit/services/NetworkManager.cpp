@@ -221,9 +221,10 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
             library = &CurlLibrary::get();
             static std::once_flag exitHandler;
             std::call_once(exitHandler, [] {
-                // The TLS library under libcurl frees every thread's state in an exit handler registered
-                // when it is loaded, and a thread ending after that leaks its own. Exit handlers run in
-                // reverse order, so one registered now stops this thread first.
+                // A TLS library under libcurl that registered an exit handler of its own all the same (one
+                // started before the library asked it not to) frees every thread's state there, and a thread
+                // ending after that leaks its own. Exit handlers run in reverse order, so one registered now
+                // stops this thread first.
                 std::atexit([] { getInstance().closeForExit(); });
             });
         } catch (const NetworkException& failure) {

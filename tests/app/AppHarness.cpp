@@ -15,6 +15,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Picker.h"
 #include "kit/ui/SpanLabel.h"
+#include "kit/ui/Tabs.h"
 #include "kit/ui/TextField.h"
 #include "tests/services/RecordingRequest.h"
 #include "tools/ResourceWriter.h"
@@ -118,6 +119,12 @@ AppHarness::~AppHarness() = default;
 void AppHarness::launch() {
     bandorafree::BandoraStub::main({});
     port_->waitForIdle();
+}
+
+void AppHarness::launchOnFrequencyPage() {
+    launch();
+    port_->runOnEdtAndWait([&] { main().getTabs()->setSelectedIndex(1); });
+    takeVisits();
 }
 
 std::shared_ptr<bandorafree::BandoraStub> AppHarness::stub() const {

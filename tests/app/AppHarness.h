@@ -46,6 +46,8 @@ public:
 
     /// Starts the application through its start-up class and waits until the EDT is idle.
     void launch();
+    /// launch(), then the "Frequency" page selected and the visits start-up sent taken.
+    void launchOnFrequencyPage();
     std::shared_ptr<bandorafree::BandoraStub> stub() const;
     std::shared_ptr<bandorafree::Bandora> app() const;
     /// The main form object.

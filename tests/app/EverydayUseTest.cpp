@@ -22,9 +22,7 @@ constexpr int CTRL = kit::KeyEvent::CTRL;
 class EverydayUse : public testing::Test {
 protected:
     void SetUp() override {
-        h.launch();
-        h.port().runOnEdtAndWait([&] { m().getTabs()->setSelectedIndex(1); });
-        h.takeVisits();
+        h.launchOnFrequencyPage();
     }
     bandora::Bandora& m() { return h.main(); }
     std::string frequencyText() {

@@ -35,9 +35,7 @@ const Cells FREQUENCY_HEADER = row({"Type", "Ch", "Freq (MHz)", "Exact"}, "Small
 class Search : public testing::Test {
 protected:
     void SetUp() override {
-        h.launch();
-        h.port().runOnEdtAndWait([&] { m().getTabs()->setSelectedIndex(1); });
-        h.takeVisits();
+        h.launchOnFrequencyPage();
     }
     bandora::Bandora& m() { return h.main(); }
 

@@ -52,9 +52,9 @@ inline std::vector<std::uint8_t> png(
     return out;
 }
 
-/// A PNG of raw rows in any colour type and bit depth (samples big-endian, rows packed as PNG stores them).
-inline std::vector<std::uint8_t> pngRaw(int width, int height, int colorType, int depth,
-                                        std::vector<std::uint8_t> raw) {
+/// A PNG whose row y (packed as PNG stores it) is rowAt(y), written row by row.
+template <typename RowAt>
+std::vector<std::uint8_t> pngRows(int width, int height, int colorType, int depth, const RowAt& rowAt) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -69,34 +69,24 @@ inline std::vector<std::uint8_t> pngRaw(int width, int height, int colorType, in
     png_set_IHDR(png, info, width, height, depth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const size_t rowBytes = raw.size() / static_cast<size_t>(height);
-    for (int y = 0; y < height; ++y) png_write_row(png, raw.data() + static_cast<size_t>(y) * rowBytes);
+    for (int y = 0; y < height; ++y) png_write_row(png, rowAt(y));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
 }
 
+/// A PNG of raw rows in any colour type and bit depth (samples big-endian, rows packed as PNG stores them).
+inline std::vector<std::uint8_t> pngRaw(int width, int height, int colorType, int depth,
+                                        std::vector<std::uint8_t> raw) {
+    const size_t rowBytes = raw.size() / static_cast<size_t>(height);
+    return pngRows(width, height, colorType, depth,
+                   [&](int y) { return raw.data() + static_cast<size_t>(y) * rowBytes; });
+}
+
 /// A PNG of `height` copies of one raw row (packed as PNG stores it), written without holding the picture.
 inline std::vector<std::uint8_t> pngRepeatedRow(int width, int height, int colorType, int depth,
                                                 std::vector<std::uint8_t> row) {
-    std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("test PNG writer failed");
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, width, height, depth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return pngRows(width, height, colorType, depth, [&](int) { return row.data(); });
 }
 
 /// A palette PNG with a tRNS entry, to check the expansion of palette and transparency.
