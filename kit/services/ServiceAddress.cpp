@@ -29,9 +29,10 @@ bool isHexDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// A label that an IPv4 parser would read as a number: decimal, octal ("017") or hexadecimal ("0x1f").
+// A label that an IPv4 parser would read as a number: decimal, octal ("017") or hexadecimal ("0x1f"),
+// where browsers read a bare "0x" as a number too.
 bool isNumericLabel(std::string_view label) {
-    if (label.size() > 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
+    if (label.size() >= 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
         return std::all_of(label.begin() + 2, label.end(), isHexDigit);
     return !label.empty() && std::all_of(label.begin(), label.end(), isDigit);
 }
@@ -76,9 +77,12 @@ std::string parseHostName(std::string_view host) {
 
 // 1 to 65535 in decimal, given back without leading zeros.
 std::string parsePort(std::string_view port) {
-    long value = 0;
+    // The length first: five digits at most is what keeps the sum below in range.
     bool ok = !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), isDigit);
-    for (char c : port) value = value * 10 + (c - '0');
+    long value = 0;
+    if (ok) {
+        for (char c : port) value = value * 10 + (c - '0');
+    }
     if (!ok || value < 1 || value > 65535)
         throw std::invalid_argument("the port is not a number from 1 to 65535");
     return std::to_string(value);

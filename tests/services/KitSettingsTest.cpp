@@ -62,6 +62,13 @@ TEST(KitSettings, ServiceAddressesAreHttpsOrPlainHttpToThisMachine) {
         {"127.0.0.1:8080/x", refused, refused},
         {"https://a b.example/", refused, refused},
         {"https://register.example:99999/", refused, refused},
+        {"http://127.0.0.1:9999999999999999999/", refused, refused},
+        {"http://127.0.0.1:00080/", "http://127.0.0.1:80/", "http://127.0.0.1:80/"},
+        // A last label that reads as a number makes the host an IPv4 address or nothing.
+        {"https://register.0x/", refused, refused},
+        {"https://register.0X/", refused, refused},
+        {"http://0x/", refused, refused},
+        {"https://register.0x1g/", "https://register.0x1g/", "https://register.0x1g/"},
     };
     for (const auto& c : cases) {
         for (Form form : {Form::Full, Form::Origin}) {
