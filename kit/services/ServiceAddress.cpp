@@ -17,6 +17,9 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// The longest name the name system can look up.
+constexpr std::size_t MAX_HOST_NAME = 253;
+
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -47,10 +50,12 @@ std::string parseIpv6(std::string_view inner) {
     return "[" + std::string(text) + "]";
 }
 
-// A name of letters, digits, "-", "_" and "." without empty labels, or an IPv4 address in any of the
-// forms the system's address parser reads (one to four numbers), given back as a.b.c.d.
+// A name of at most 253 characters: labels of letters, digits, "-" and "_" joined by ".", none empty or
+// starting with "-"; or an IPv4 address in any of the forms the system's address parser reads (one to
+// four numbers), given back as a.b.c.d.
 std::string parseHostName(std::string_view host) {
     if (host.empty()) throw std::invalid_argument("no host");
+    if (host.size() > MAX_HOST_NAME) throw std::invalid_argument("the host is longer than 253 characters");
     std::size_t labelStart = 0;
     for (std::size_t i = 0; i <= host.size(); ++i) {
         if (i == host.size() || host[i] == '.') {
@@ -59,6 +64,7 @@ std::string parseHostName(std::string_view host) {
             continue;
         }
         char c = host[i];
+        if (i == labelStart && c == '-') throw std::invalid_argument("a label of the host starts with \"-\"");
         if (!isAlpha(c) && !isDigit(c) && c != '-' && c != '_')
             throw std::invalid_argument("the host holds a character other than letters, digits, \"-\", "
                                         "\"_\" and \".\"");
