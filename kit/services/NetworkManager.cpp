@@ -203,6 +203,7 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
         return;
     }
     std::string url = request.createRequestURL();
+    bool toThisMachine = false;
     const CurlLibrary* library = nullptr;
     std::string refusal;
     try {
@@ -210,6 +211,7 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
         // the library is handed the address in the form that parser checked.
         ServiceAddress address = ServiceAddress::parse(url);
         url = address.url();
+        toThisMachine = address.isLoopback();
         if (address.scheme() != "http" && address.scheme() != "https")
             refusal = "only http and https addresses are allowed";
     } catch (const std::invalid_argument& failure) {
@@ -260,6 +262,10 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    // Plain http is allowed to this machine because nothing travels over a network; a proxy named by
+    // the environment (http_proxy, ALL_PROXY, ...) would carry it away in the clear. Other hosts follow
+    // those variables as any libcurl program does.
+    if (toThisMachine) curl.easy_setopt(easy, CURLOPT_PROXY, "");
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
