@@ -207,15 +207,13 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
     const CurlLibrary* library = nullptr;
     std::string refusal;
     try {
-        // Checked before the library is loaded, by the parser the settings' addresses went through;
-        // the library is handed the address in the form that parser checked.
-        ServiceAddress address = ServiceAddress::parse(url);
+        // Checked before the library is loaded, by the rule the settings' addresses passed, so that a
+        // request built anywhere meets it; the library is handed the address in the form checked.
+        ServiceAddress address = ServiceAddress::parseToSend(url, ServiceAddress::Form::Full);
         url = address.url();
         toThisMachine = address.isLoopback();
-        if (address.scheme() != "http" && address.scheme() != "https")
-            refusal = "only http and https addresses are allowed";
     } catch (const std::invalid_argument& failure) {
-        refusal = std::string("not an address: ") + failure.what();
+        refusal = failure.what();
     }
     if (refusal.empty()) {
         try {

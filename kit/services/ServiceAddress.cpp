@@ -94,6 +94,21 @@ std::string parsePort(std::string_view port) {
     return std::to_string(value);
 }
 
+// Why the kit sends nothing to address, or empty when it may.
+std::string refusal(const ServiceAddress& address, ServiceAddress::Form form) {
+    if (address.scheme() != "https" && address.scheme() != "http") return "only http and https are allowed";
+    // Checked before the host: a user name ahead of a loopback-looking text is how a check of the
+    // text's start is fooled.
+    if (address.hasUserInfo()) return "a user name or password is not allowed";
+    if (address.scheme() == "http" && !address.isLoopback())
+        return "plain http is allowed only to this machine (localhost, 127.x.x.x, [::1]); use https";
+    if (form == ServiceAddress::Form::Origin &&
+        (address.path() != "/" || address.hasQuery() || address.hasFragment()))
+        return "only a scheme, host and port are allowed, without a path, query or fragment";
+    if (address.hasFragment()) return "a fragment (\"#...\") is not allowed";
+    return {};
+}
+
 }  // namespace
 
 // address   = scheme "://" authority [ path ] [ "?" query ] [ "#" fragment ]
@@ -154,6 +169,17 @@ ServiceAddress ServiceAddress::parse(const std::string& text) {
     address.url_ += address.path_;
     if (address.hasQuery_) address.url_ += beforeFragment.substr(query);
     if (address.hasFragment_) address.url_ += rest.substr(fragment);
+    return address;
+}
+
+ServiceAddress ServiceAddress::parseToSend(const std::string& text, Form form) {
+    ServiceAddress address;
+    try {
+        address = parse(text);
+    } catch (const std::invalid_argument& failure) {
+        throw std::invalid_argument(std::string("not an address: ") + failure.what());
+    }
+    if (std::string reason = refusal(address, form); !reason.empty()) throw std::invalid_argument(reason);
     return address;
 }
 

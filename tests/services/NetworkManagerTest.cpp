@@ -457,6 +457,27 @@ TEST_F(NetworkManagerTest, RequestsToThisMachineBypassTheProxy) {
     EXPECT_EQ(proxy.connectionCount(), 0);
 }
 
+// The rule for what a request may reach holds wherever the request was built, not only for addresses
+// read from the settings: a refused one fails saying why, before anything is sent.
+TEST_F(NetworkManagerTest, RefusedAddressesFailWithoutNetworkActivity) {
+    LoopbackServer proxy(LoopbackServer::reply(200, "OK", "proxied!"), "127.0.0.2");
+    LoopbackServer server(LoopbackServer::reply(200, "OK", "12345678"));
+    std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://register.example/r",
+         "exception plain http is allowed only to this machine (localhost, 127.x.x.x, [::1]); use https\n"},
+        {"http://user:secret@" + hostPort + "/r", "exception a user name or password is not allowed\n"},
+        {"https://user@register.example/r", "exception a user name or password is not allowed\n"},
+        {"http://" + hostPort + "/r#top", "exception a fragment (\"#...\") is not allowed\n"},
+    };
+    for (const auto& [url, printed] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(runRequestHelper(url, proxyEnvironment(proxy)), printed);
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_EQ(proxy.connectionCount(), 0);
+}
+
 // A handler that never returns (one waiting on another process's preferences lock, say) must not keep
 // the process from ending: the exit waits for it a bounded time only.
 TEST_F(NetworkManagerTest, ExitEndsWhileAHandlerDoesNotReturn) {
