@@ -31,7 +31,9 @@ public:
     const std::string& url() const { return url_; }
     /// In lower case.
     const std::string& scheme() const { return scheme_; }
-    /// IPv6 addresses in brackets; empty for addresses without one ("file:///x").
+    /// A name (labels of letters, digits, "-" and "_" joined by ".", none empty or starting with "-", at
+    /// most 253 characters), an IPv4 address as a.b.c.d (what a name whose last label reads as a number
+    /// must be), or an IPv6 address in brackets; empty for addresses without one ("file:///x").
     const std::string& host() const { return host_; }
     /// Empty when the address names none.
     const std::string& port() const { return port_; }
