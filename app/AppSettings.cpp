@@ -17,18 +17,6 @@ std::string setting(const char* name, const std::string& defaultValue) {
     return value;
 }
 
-// Letters, digits, "-" and ".", not starting with "." or "-": nothing a browser could read as more
-// than a host name.
-bool isHostName(const std::string& host) {
-    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
-    for (char c : host) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                  c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 constexpr const char* DEFAULT_SHOP_HOST = "kelvaro.example";
 
 }  // namespace
@@ -63,14 +51,15 @@ std::string AppSettings::shopHost() {
     if (value.empty()) return DEFAULT_SHOP_HOST;
     // Read as part of the link it goes into, by the parser every other address goes through, so that
     // what is checked here is what the browser is given.
-    std::string reason = "not a host name with an optional port";
+    std::string reason = "not a host with an optional port";
     try {
         auto address = kit::ServiceAddress::parse("http://" + value + "/");
         if (!address.hasUserInfo() && address.path() == "/" && !address.hasQuery() &&
-            !address.hasFragment() && isHostName(address.host())) {
+            !address.hasFragment()) {
             return address.port().empty() ? address.host() : address.host() + ":" + address.port();
         }
-    } catch (const std::invalid_argument&) {
+    } catch (const std::invalid_argument& failure) {
+        reason = failure.what();
     }
     std::cerr << "bandora-free: " << SHOP_HOST << " refused (" << reason << "); using " << DEFAULT_SHOP_HOST
               << "\n";

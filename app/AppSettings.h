@@ -31,9 +31,9 @@ public:
     /// anything but an https address or an http address on this machine (localhost, 127.x.x.x, [::1]),
     /// a user name or password, a path, query or fragment (see kit::KitSettings::address).
     static std::string registrationUrl();
-    /// default "kelvaro.example"; a value that is not a plain host name (letters, digits, "-" and "."
-    /// with an optional ":port", as the kit's address parser reads it inside the shop link) is refused with
-    /// a warning and the default is used.
+    /// default "kelvaro.example"; a value that is not a host with an optional ":port", as the kit's
+    /// address parser reads it inside the shop link (kit::ServiceAddress: a host name of letters, digits,
+    /// "-", "_" and ".", or an IP address), is refused with a warning and the default is used.
     static std::string shopHost();
     /// default: the shop host.
     static std::string shopDomain();

@@ -24,7 +24,9 @@ public:
     void setPost(bool post) { post_ = post; }
     bool isPost() const { return post_; }
 
-    /// The address, http or https. An empty address fails the request without any network activity.
+    /// The address: https, or plain http only to this machine, with no user name or password (the rule
+    /// of ServiceAddress::parseToSend). An empty or refused address fails the request, saying why,
+    /// without any network activity.
     void setUrl(const std::string& url) { url_ = url; }
     const std::string& getUrl() const { return url_; }
 

@@ -32,13 +32,10 @@ public:
                                std::int64_t max);
 
     /// What a service address may name besides scheme, host and port.
-    enum class AddressForm {
-        Full,   ///< also a path and a query
-        Origin  ///< nothing else: at most a "/" after the host and port
-    };
+    using AddressForm = ServiceAddress::Form;
 
-    /// The service address in setting name: https, or plain http only to this machine (where nothing
-    /// travels over a network), without a user name or password. Anything else, or an address that is
+    /// The service address in setting name, as ServiceAddress::parseToSend accepts it: https, or plain
+    /// http only to this machine, without a user name or password. Anything else, or an address that is
     /// not of form, is refused with one line on stderr and reads as unset. Never loads the network
     /// library: checking an address costs nothing at start-up.
     static std::optional<ServiceAddress> address(const char* name, AddressForm form);

@@ -203,17 +203,17 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
         return;
     }
     std::string url = request.createRequestURL();
+    bool toThisMachine = false;
     const CurlLibrary* library = nullptr;
     std::string refusal;
     try {
-        // Checked before the library is loaded, by the parser the settings' addresses went through;
-        // the library is handed the address in the form that parser checked.
-        ServiceAddress address = ServiceAddress::parse(url);
+        // Checked before the library is loaded, by the rule the settings' addresses passed, so that a
+        // request built anywhere meets it; the library is handed the address in the form checked.
+        ServiceAddress address = ServiceAddress::parseToSend(url, ServiceAddress::Form::Full);
         url = address.url();
-        if (address.scheme() != "http" && address.scheme() != "https")
-            refusal = "only http and https addresses are allowed";
+        toThisMachine = address.isLoopback();
     } catch (const std::invalid_argument& failure) {
-        refusal = std::string("not an address: ") + failure.what();
+        refusal = failure.what();
     }
     if (refusal.empty()) {
         try {
@@ -260,6 +260,10 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    // Plain http is allowed to this machine because nothing travels over a network; a proxy named by
+    // the environment (http_proxy, ALL_PROXY, ...) would carry it away in the clear. Other hosts follow
+    // those variables as any libcurl program does.
+    if (toThisMachine) curl.easy_setopt(easy, CURLOPT_PROXY, "");
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");

@@ -17,6 +17,9 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// The longest name the name system can look up.
+constexpr std::size_t MAX_HOST_NAME = 253;
+
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -29,9 +32,10 @@ bool isHexDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// A label that an IPv4 parser would read as a number: decimal, octal ("017") or hexadecimal ("0x1f").
+// A label that an IPv4 parser would read as a number: decimal, octal ("017") or hexadecimal ("0x1f"),
+// where browsers read a bare "0x" as a number too.
 bool isNumericLabel(std::string_view label) {
-    if (label.size() > 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
+    if (label.size() >= 2 && label[0] == '0' && (label[1] == 'x' || label[1] == 'X'))
         return std::all_of(label.begin() + 2, label.end(), isHexDigit);
     return !label.empty() && std::all_of(label.begin(), label.end(), isDigit);
 }
@@ -46,10 +50,12 @@ std::string parseIpv6(std::string_view inner) {
     return "[" + std::string(text) + "]";
 }
 
-// A name of letters, digits, "-", "_" and "." without empty labels, or an IPv4 address in any of the
-// forms the system's address parser reads (one to four numbers), given back as a.b.c.d.
+// A name of at most 253 characters: labels of letters, digits, "-" and "_" joined by ".", none empty or
+// starting with "-"; or an IPv4 address in any of the forms the system's address parser reads (one to
+// four numbers), given back as a.b.c.d.
 std::string parseHostName(std::string_view host) {
     if (host.empty()) throw std::invalid_argument("no host");
+    if (host.size() > MAX_HOST_NAME) throw std::invalid_argument("the host is longer than 253 characters");
     std::size_t labelStart = 0;
     for (std::size_t i = 0; i <= host.size(); ++i) {
         if (i == host.size() || host[i] == '.') {
@@ -58,6 +64,7 @@ std::string parseHostName(std::string_view host) {
             continue;
         }
         char c = host[i];
+        if (i == labelStart && c == '-') throw std::invalid_argument("a label of the host starts with \"-\"");
         if (!isAlpha(c) && !isDigit(c) && c != '-' && c != '_')
             throw std::invalid_argument("the host holds a character other than letters, digits, \"-\", "
                                         "\"_\" and \".\"");
@@ -76,12 +83,30 @@ std::string parseHostName(std::string_view host) {
 
 // 1 to 65535 in decimal, given back without leading zeros.
 std::string parsePort(std::string_view port) {
-    long value = 0;
+    // The length first: five digits at most is what keeps the sum below in range.
     bool ok = !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), isDigit);
-    for (char c : port) value = value * 10 + (c - '0');
+    long value = 0;
+    if (ok) {
+        for (char c : port) value = value * 10 + (c - '0');
+    }
     if (!ok || value < 1 || value > 65535)
         throw std::invalid_argument("the port is not a number from 1 to 65535");
     return std::to_string(value);
+}
+
+// Why the kit sends nothing to address, or empty when it may.
+std::string refusal(const ServiceAddress& address, ServiceAddress::Form form) {
+    if (address.scheme() != "https" && address.scheme() != "http") return "only http and https are allowed";
+    // Checked before the host: a user name ahead of a loopback-looking text is how a check of the
+    // text's start is fooled.
+    if (address.hasUserInfo()) return "a user name or password is not allowed";
+    if (address.scheme() == "http" && !address.isLoopback())
+        return "plain http is allowed only to this machine (localhost, 127.x.x.x, [::1]); use https";
+    if (form == ServiceAddress::Form::Origin &&
+        (address.path() != "/" || address.hasQuery() || address.hasFragment()))
+        return "only a scheme, host and port are allowed, without a path, query or fragment";
+    if (address.hasFragment()) return "a fragment (\"#...\") is not allowed";
+    return {};
 }
 
 }  // namespace
@@ -144,6 +169,17 @@ ServiceAddress ServiceAddress::parse(const std::string& text) {
     address.url_ += address.path_;
     if (address.hasQuery_) address.url_ += beforeFragment.substr(query);
     if (address.hasFragment_) address.url_ += rest.substr(fragment);
+    return address;
+}
+
+ServiceAddress ServiceAddress::parseToSend(const std::string& text, Form form) {
+    ServiceAddress address;
+    try {
+        address = parse(text);
+    } catch (const std::invalid_argument& failure) {
+        throw std::invalid_argument(std::string("not an address: ") + failure.what());
+    }
+    if (std::string reason = refusal(address, form); !reason.empty()) throw std::invalid_argument(reason);
     return address;
 }
 

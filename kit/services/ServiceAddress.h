@@ -10,16 +10,30 @@ namespace kit {
 /// what the network library is handed, so whatever is decided about the address holds for the request.
 class ServiceAddress {
 public:
+    /// What an address the kit sends to may name besides scheme, host and port.
+    enum class Form {
+        Full,   ///< also a path and a query
+        Origin  ///< nothing else: at most a "/" after the host and port
+    };
+
     /// Parses text. Raises std::invalid_argument saying what is wrong when text is not an absolute
     /// address of the accepted form.
     static ServiceAddress parse(const std::string& text);
+
+    /// Parses text as an address the kit may send to: https, or plain http only to this machine (where
+    /// nothing travels over a network), without a user name or password or a fragment, and of form.
+    /// Raises std::invalid_argument with one line saying why not. The one rule for every request: the
+    /// settings apply it when they are read, the network queue again before anything is sent.
+    static ServiceAddress parseToSend(const std::string& text, Form form);
 
     /// The whole address in normal form: scheme in lower case, IPv4 numbers as a.b.c.d, IPv6 numbers in
     /// their shortest form, the port without leading zeros, "/" for an empty path.
     const std::string& url() const { return url_; }
     /// In lower case.
     const std::string& scheme() const { return scheme_; }
-    /// IPv6 addresses in brackets; empty for addresses without one ("file:///x").
+    /// A name (labels of letters, digits, "-" and "_" joined by ".", none empty or starting with "-", at
+    /// most 253 characters), an IPv4 address as a.b.c.d (what a name whose last label reads as a number
+    /// must be), or an IPv6 address in brackets; empty for addresses without one ("file:///x").
     const std::string& host() const { return host_; }
     /// Empty when the address names none.
     const std::string& port() const { return port_; }

@@ -92,8 +92,6 @@ void writeThemeFile(const std::filesystem::path& path) {
 AppHarness::AppHarness(HarnessOptions options) : options_(std::move(options)) {
     preferencesDir_ = options_.preferencesDir.value_or(preferences_.path());
     ::setenv("BANDORA_PREFS_DIR", preferencesDir_.c_str(), 1);
-    // Loopback traffic must not be routed through a proxy the environment may name.
-    ::setenv("no_proxy", "*", 1);
     if (options_.withTheme) writeThemeFile(resources_.path() / "theme.res");
     if (options_.recordVisits) {
         visitServer_ =

@@ -58,6 +58,9 @@ TEST(AppSettings, ShopHostMustBeAPlainHostName) {
         {"evil.example\\@kelvaro.example", "http://kelvaro.example/?referrer=bandoraApp"},
         {"kelvaro.example:99999", "http://kelvaro.example/?referrer=bandoraApp"},
         {"-x.example", "http://kelvaro.example/?referrer=bandoraApp"},
+        {"shop.-x.example", "http://kelvaro.example/?referrer=bandoraApp"},
+        {"shop_1.kelvaro.example", "http://shop_1.kelvaro.example/?referrer=bandoraApp"},
+        {"[::1]:8080", "http://[::1]:8080/?referrer=bandoraApp"},
         {"a b", "http://kelvaro.example/?referrer=bandoraApp"},
     };
     for (const auto& [value, expected] : cases) {

@@ -60,8 +60,6 @@ class AnalyticsServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("BANDORA_PREFS_DIR", prefs_.path().c_str(), 1);
-        // Loopback traffic must not be routed through a proxy the environment may name.
-        ::setenv("no_proxy", "*", 1);
         ::setenv("BANDORA_NET_TIMEOUT_MS", "1500", 1);
         kit::Display::getInstance().setProperty("AppName", "Bandora Free");
         kit::Display::getInstance().setProperty("AppVersion", "1.7");

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* SETTING = "BANDORA_TEST_ADDRESS";
 
 struct AddressCase {
-    const char* value;
+    std::string value;
     // The address as it will be requested, or nothing when refused; for each form.
     std::optional<std::string> full;
     std::optional<std::string> origin;
@@ -62,12 +62,24 @@ TEST(KitSettings, ServiceAddressesAreHttpsOrPlainHttpToThisMachine) {
         {"127.0.0.1:8080/x", refused, refused},
         {"https://a b.example/", refused, refused},
         {"https://register.example:99999/", refused, refused},
+        {"http://127.0.0.1:9999999999999999999/", refused, refused},
+        {"http://127.0.0.1:00080/", "http://127.0.0.1:80/", "http://127.0.0.1:80/"},
+        // Host names: one rule, for the settings and every request alike.
+        {"https://reg_1.example/", "https://reg_1.example/", "https://reg_1.example/"},
+        {"https://-reg.example/", refused, refused},
+        {"https://reg.-x.example/", refused, refused},
+        {"https://" + std::string(250, 'a') + ".example/", refused, refused},
+        // A last label that reads as a number makes the host an IPv4 address or nothing.
+        {"https://register.0x/", refused, refused},
+        {"https://register.0X/", refused, refused},
+        {"http://0x/", refused, refused},
+        {"https://register.0x1g/", "https://register.0x1g/", "https://register.0x1g/"},
     };
     for (const auto& c : cases) {
         for (Form form : {Form::Full, Form::Origin}) {
             const auto& expected = form == Form::Full ? c.full : c.origin;
-            SCOPED_TRACE(std::string(c.value) + (form == Form::Full ? " (full)" : " (origin)"));
-            ::setenv(SETTING, c.value, 1);
+            SCOPED_TRACE(c.value + (form == Form::Full ? " (full)" : " (origin)"));
+            ::setenv(SETTING, c.value.c_str(), 1);
             testing::internal::CaptureStderr();
             auto address = KitSettings::address(SETTING, form);
             std::string printed = testing::internal::GetCapturedStderr();

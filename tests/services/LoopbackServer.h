@@ -1,6 +1,7 @@
 #pragma once
-// A small HTTP server on 127.0.0.1 for the network tests: every connection is served on its own thread
-// by one behaviour (a normal reply, raw bytes, an endless body, silence, a slow drip, ...).
+// A small HTTP server on 127.0.0.1 (or another loopback address) for the network tests: every connection
+// is served on its own thread by one behaviour (a normal reply, raw bytes, an endless body, silence, a
+// slow drip, ...).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -38,7 +39,8 @@ class LoopbackServer {
 public:
     using Behaviour = std::function<void(Connection&, const HttpRequest&)>;
 
-    explicit LoopbackServer(Behaviour behaviour);
+    /// Listens on host, an IPv4 address of this machine.
+    explicit LoopbackServer(Behaviour behaviour, std::string host = "127.0.0.1");
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -74,6 +76,7 @@ private:
     void serve(int fd);
 
     Behaviour behaviour_;
+    std::string host_;
     int listenFd_ = -1;
     int stopPipe_[2] = {-1, -1};
     int port_ = 0;

@@ -34,8 +34,6 @@ class NetworkManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("BANDORA_PREFS_DIR", preferencesDir().path().c_str(), 1);
-        // Loopback traffic must not be routed through a proxy the environment may name.
-        ::setenv("no_proxy", "*", 1);
         ::setenv("BANDORA_NET_CONNECT_TIMEOUT_MS", "1000", 1);
         ::setenv("BANDORA_NET_TIMEOUT_MS", "1500", 1);
         ::setenv("BANDORA_NET_MAX_RESPONSE_BYTES", "65536", 1);
@@ -421,6 +419,63 @@ TEST_F(NetworkManagerTest, AMissingNetworkLibraryFailsRequestsSayingWhy) {
         EXPECT_EQ(printed.substr(0, c.printed.size()), c.printed);
         EXPECT_EQ(server.connectionCount(), c.connections);
     }
+}
+
+namespace {
+
+// The variables that send libcurl's requests through a proxy, all naming proxy, and none that exempts a
+// host from it.
+std::vector<std::string> proxyEnvironment(const LoopbackServer& proxy) {
+    std::string address = proxy.url("");
+    return {"http_proxy=" + address,
+            "https_proxy=" + address,
+            "ALL_PROXY=" + address,
+            "all_proxy=" + address,
+            "no_proxy=",
+            "NO_PROXY="};
+}
+
+}  // namespace
+
+// Plain http is allowed to this machine because nothing travels over a network: a proxy named by the
+// environment must not carry such a request (the device details) away, nor answer it.
+TEST_F(NetworkManagerTest, RequestsToThisMachineBypassTheProxy) {
+    LoopbackServer proxy(LoopbackServer::reply(200, "OK", "proxied!"), "127.0.0.2");
+    LoopbackServer server(LoopbackServer::reply(200, "OK", "12345678"));
+    std::string port = std::to_string(server.port());
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://127.0.0.1:" + port + "/r", "readResponse\n"},
+        {"http://localhost:" + port + "/r", "readResponse\n"},
+        // Nothing listens there: the request fails, but not through the proxy.
+        {"http://[::1]:" + port + "/r", "exception "},
+    };
+    for (const auto& [url, printed] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(runRequestHelper(url, proxyEnvironment(proxy)).substr(0, printed.size()), printed);
+    }
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(proxy.connectionCount(), 0);
+}
+
+// The rule for what a request may reach holds wherever the request was built, not only for addresses
+// read from the settings: a refused one fails saying why, before anything is sent.
+TEST_F(NetworkManagerTest, RefusedAddressesFailWithoutNetworkActivity) {
+    LoopbackServer proxy(LoopbackServer::reply(200, "OK", "proxied!"), "127.0.0.2");
+    LoopbackServer server(LoopbackServer::reply(200, "OK", "12345678"));
+    std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://register.example/r",
+         "exception plain http is allowed only to this machine (localhost, 127.x.x.x, [::1]); use https\n"},
+        {"http://user:secret@" + hostPort + "/r", "exception a user name or password is not allowed\n"},
+        {"https://user@register.example/r", "exception a user name or password is not allowed\n"},
+        {"http://" + hostPort + "/r#top", "exception a fragment (\"#...\") is not allowed\n"},
+    };
+    for (const auto& [url, printed] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(runRequestHelper(url, proxyEnvironment(proxy)), printed);
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_EQ(proxy.connectionCount(), 0);
 }
 
 // A handler that never returns (one waiting on another process's preferences lock, say) must not keep

@@ -1,0 +1,3 @@
+add_executable(service_address_fuzz ${CMAKE_CURRENT_LIST_DIR}/service_address_fuzz.cpp)
+target_compile_options(service_address_fuzz PRIVATE -fsanitize=fuzzer)
+target_link_libraries(service_address_fuzz PRIVATE kit_services -fsanitize=fuzzer)
