@@ -405,12 +405,12 @@ TEST_F(DesktopTest, WindowSizeFollowsDensity) {
     }
 }
 
-// Below its minimum size the form would clip: the window's size hints hold the form's preferred size.
+// Below its minimum size the form would clip: the window's size hints hold what the form needs.
 TEST_F(DesktopTest, MinimumSizeHoldsTheForm) {
     launchWithTwin();
     if (HasFatalFailure()) return;
     const auto needed = twin_->port().callOnEdt([] {
-        auto size = kit::Display::getInstance().getCurrent()->getPreferredSize();
+        auto size = kit::Display::getInstance().getCurrent()->getMinimumScreenSize();
         return std::make_pair(size.getWidth(), size.getHeight());
     });
     EXPECT_EQ(minimumSize(), needed);
