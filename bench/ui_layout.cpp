@@ -1,4 +1,4 @@
-// Layout of a form of 200 components, and the EDT round trip of an input event, on the headless port.
+// Layout of a form of 200 components, the screen it needs, and the EDT round trip of an input event, on the headless port.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -47,6 +47,18 @@ void BM_LayoutForm200(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_LayoutForm200)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// What the event loop asks before every frame: the screen the laid-out form needs.
+void BM_ScreenNeededByForm200(benchmark::State& state) {
+    kit::HeadlessPort port;
+    port.runOnEdtAndWait([&] {
+        std::vector<std::shared_ptr<kit::Label>> labels;
+        auto form = buildForm(labels);
+        form->show();
+        for (auto _ : state) benchmark::DoNotOptimize(form->getMinimumScreenSize());
+    });
+}
+BENCHMARK(BM_ScreenNeededByForm200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_EdtRoundTrip(benchmark::State& state) {
     kit::HeadlessPort port;

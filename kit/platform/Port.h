@@ -53,7 +53,8 @@ public:
 
     /// The smallest screen that shows what the kit has shown whole, in pixels: a windowed port keeps its
     /// window at least this large as far as the screen allows. Called on the EDT before a frame is
-    /// painted, each time the size grows; the default ignores it.
+    /// painted, each time the size changes: it shrinks again when the forms shown need less. The
+    /// default ignores it.
     virtual void setMinimumSize(int /*width*/, int /*height*/) {}
 
     /// The system clipboard, or null where the platform has none. Called on the EDT.

@@ -334,18 +334,20 @@ void DesktopPort::Platform::applyMinimumSize(int width, int height) {
         width = std::min(width, usable.w);
         height = std::min(height, usable.h);
     }
+    // SDL grows a window below a larger minimum at once; a smaller one leaves the size the user gave.
     SDL_SetWindowMinimumSize(window_, width, height);
 }
 
 void DesktopPort::Platform::sizeChanged(int width, int height) {
-    // A window manager keeps to the maximum size; a program that resizes the window directly need not,
-    // and then the window is brought back within it.
-    if (width > kMaxWindowSide || height > kMaxWindowSide) {
-        width = std::min(width, kMaxWindowSide);
-        height = std::min(height, kMaxWindowSide);
-        SDL_SetWindowSize(window_, width, height);
-    }
-    resized(width, height);
+    // A window manager keeps to the size hints; a program that resizes the window directly need not,
+    // and then the window is brought back within them, at every such resize.
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    SDL_GetWindowMinimumSize(window_, &minimumWidth, &minimumHeight);
+    const int keptWidth = std::clamp(width, std::min(minimumWidth, kMaxWindowSide), kMaxWindowSide);
+    const int keptHeight = std::clamp(height, std::min(minimumHeight, kMaxWindowSide), kMaxWindowSide);
+    if (keptWidth != width || keptHeight != height) SDL_SetWindowSize(window_, keptWidth, keptHeight);
+    resized(keptWidth, keptHeight);
 }
 
 void DesktopPort::Platform::presentFailed(int width, int height) {

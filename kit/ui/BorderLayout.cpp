@@ -33,6 +33,24 @@ Outer outerWithin(Component* c, int width) {
             pref.getHeight() + c->getMarginPx(Component::TOP) + c->getMarginPx(Component::BOTTOM)};
 }
 
+int horizontalMargins(Component* c) {
+    return c->getMarginPx(Component::LEFT) + c->getMarginPx(Component::RIGHT);
+}
+
+int verticalMargins(Component* c) {
+    return c->getMarginPx(Component::TOP) + c->getMarginPx(Component::BOTTOM);
+}
+
+int outerMinimumWidth(Component* c) {
+    return c == nullptr ? 0 : c->getMinimumWidth() + horizontalMargins(c);
+}
+
+// The least outer height of c in an outer box width wide.
+int outerMinimumHeight(Component* c, int width) {
+    if (c == nullptr) return 0;
+    return c->getMinimumHeightWithin(std::max(1, width - horizontalMargins(c))) + verticalMargins(c);
+}
+
 // Places c inside the outer box (x, y, w, h), less its margins.
 void place(Component* c, int x, int y, int w, int h) {
     if (c == nullptr) return;
@@ -103,6 +121,24 @@ Dimension BorderLayout::getPreferredSize(Container& parent) {
 
 Dimension BorderLayout::getPreferredSizeWithin(Container& parent, int width) {
     return measure(parent, width - parent.getInsetPx(Component::LEFT) - parent.getInsetPx(Component::RIGHT));
+}
+
+int BorderLayout::getMinimumWidth(Container& parent) {
+    const int sides = outerPreferred(visible(West)).width + outerPreferred(visible(East)).width;
+    return std::max({outerMinimumWidth(visible(North)), outerMinimumWidth(visible(South)),
+                     sides + outerMinimumWidth(visible(Center))}) +
+           parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT);
+}
+
+int BorderLayout::getMinimumHeightWithin(Container& parent, int width) {
+    const int inner = width - parent.getInsetPx(Component::LEFT) - parent.getInsetPx(Component::RIGHT);
+    const int westW = outerPreferred(visible(West)).width;
+    const int eastW = outerPreferred(visible(East)).width;
+    const int middle =
+        std::max({outerMinimumHeight(visible(West), westW), outerMinimumHeight(visible(East), eastW),
+                  outerMinimumHeight(visible(Center), inner - westW - eastW)});
+    return outerWithin(visible(North), inner).height + outerWithin(visible(South), inner).height + middle +
+           parent.getInsetPx(Component::TOP) + parent.getInsetPx(Component::BOTTOM);
 }
 
 Dimension BorderLayout::measure(Container& parent, std::optional<int> innerWidth) const {

@@ -24,6 +24,11 @@ public:
     Dimension getPreferredSize(Container& parent) override;
     /// North and south measured within the inner width, the centre within what west and east leave.
     Dimension getPreferredSizeWithin(Container& parent, int width) override;
+    /// West and east keep their preferred widths; north, south and the centre may be as narrow as they go.
+    int getMinimumWidth(Container& parent) override;
+    /// North and south at their heights within the width; west, east and the centre, which take the
+    /// height that is left, at their least heights.
+    int getMinimumHeightWithin(Container& parent, int width) override;
     /// Throws std::invalid_argument for a constraint that names no position.
     Component* addLayoutComponent(const std::string& constraint, Component& child) override;
     void removeLayoutComponent(Component& child) override;

@@ -62,6 +62,17 @@ Dimension BoxLayout::getPreferredSizeWithin(Container& parent, int width) {
     return measure(parent, width - parent.getInsetPx(Component::LEFT) - parent.getInsetPx(Component::RIGHT));
 }
 
+int BoxLayout::getMinimumWidth(Container& parent) {
+    if (axis_ != Y_AXIS) return getPreferredSize(parent).getWidth();
+    int widest = 0;
+    for (const auto& child : parent.getChildren()) {
+        if (!child->isVisible()) continue;
+        widest = std::max(widest, child->getMinimumWidth() + child->getMarginPx(Component::LEFT) +
+                                      child->getMarginPx(Component::RIGHT));
+    }
+    return widest + parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT);
+}
+
 Dimension BoxLayout::measure(Container& parent, std::optional<int> innerWidth) const {
     const bool alongY = axis_ == Y_AXIS;
     const Axis a = alongY ? kAlongY : kAlongX;

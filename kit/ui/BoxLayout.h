@@ -21,6 +21,9 @@ public:
     /// Along Y, each child is measured within the inner width less its margins; along X the width
     /// changes nothing.
     Dimension getPreferredSizeWithin(Container& parent, int width) override;
+    /// Along Y, the widest child at its narrowest (each child takes the whole width); along X, the
+    /// children side by side at their preferred widths, as they are placed.
+    int getMinimumWidth(Container& parent) override;
 
 private:
     /// The preferred size, children measured within innerWidth (less their margins) when it is given.

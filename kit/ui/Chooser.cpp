@@ -67,13 +67,13 @@ Chooser::Geometry Chooser::layout(int screenWidth, int screenHeight) const {
     geo.padding = list.getPaddingPixels(Style::TOP) + metrics::borderThickness(list);
     int widest = metrics::stringWidth(item, picker->getRenderingPrototype());
     for (const auto& s : strings) widest = std::max(widest, metrics::stringWidth(item, s));
-    const int maxWidth = std::max(1, screenWidth * 9 / 10);
     const int maxHeight = std::max(geo.rowHeight, screenHeight * 8 / 10 - 2 * geo.padding);
-    geo.width = std::clamp(std::max(widest + itemPadH + 2 * geo.padding, screenWidth / 2), 1, maxWidth);
+    geo.width = std::clamp(widest + itemPadH + 2 * geo.padding, 1, std::max(1, screenWidth));
     geo.visibleRows = std::clamp(maxHeight / geo.rowHeight, 1, std::max(1, geo.rowCount));
     geo.height = geo.visibleRows * geo.rowHeight + 2 * geo.padding;
-    geo.x = (screenWidth - geo.width) / 2;
-    geo.y = (screenHeight - geo.height) / 2;
+    // Under the picker, its left edges in line, moved only as far as it takes to stay on the screen.
+    geo.x = std::max(0, std::min(picker->getAbsoluteX(), screenWidth - geo.width));
+    geo.y = std::max(0, std::min(picker->getAbsoluteY() + picker->getHeight(), screenHeight - geo.height));
     const int first = firstRow_ ? *firstRow_ : std::max(highlight_, 0) - geo.visibleRows / 2;
     geo.firstRow = std::clamp(first, 0, std::max(0, geo.rowCount - geo.visibleRows));
     return geo;

@@ -43,8 +43,9 @@ public:
     explicit Chooser(const std::shared_ptr<Picker>& picker);
 
     std::shared_ptr<Picker> getPicker() const { return picker_.lock(); }
-    /// The panel on a screen of the given size; until the list is scrolled the highlighted entry
-    /// shows near the middle.
+    /// The panel on a screen of the given size: as wide as the entries (and the picker's rendering
+    /// prototype) need, under the picker, moved only as far as it takes to stay on the screen. Until
+    /// the list is scrolled the highlighted entry shows near its middle.
     Geometry layout(int screenWidth, int screenHeight) const;
     /// The panel on the display.
     Geometry layout() const;

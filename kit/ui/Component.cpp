@@ -127,6 +127,16 @@ Dimension Component::getPreferredSizeWithin(int width) {
     return preferredWithin_->second;
 }
 
+int Component::getMinimumWidth() {
+    if (fixedPreferred_.getWidth() > 0 || fixedPreferred_.getHeight() > 0) return fixedPreferred_.getWidth();
+    return calcMinimumWidth();
+}
+
+int Component::getMinimumHeightWithin(int width) {
+    if (fixedPreferred_.getWidth() > 0 || fixedPreferred_.getHeight() > 0) return fixedPreferred_.getHeight();
+    return calcMinimumHeightWithin(width);
+}
+
 void Component::setPreferredSize(Dimension size) {
     KIT_ASSERT_EDT();
     fixedPreferred_ = size;

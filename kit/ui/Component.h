@@ -97,6 +97,14 @@ public:
     /// that a layout can measure it before placing it; any other answers getPreferredSize(). Cached
     /// for the last width asked until the preferred size is invalidated.
     Dimension getPreferredSizeWithin(int width);
+    /// The narrowest width (margins excluded) at which the component still shows whole: wrapping text
+    /// as narrow as its widest word, a row that wraps as narrow as its widest child, a container that
+    /// scrolls sideways with nothing of its content. A fixed preferred size is its own minimum.
+    int getMinimumWidth();
+    /// The least height at which the component shows whole when width pixels wide: what its layout
+    /// cannot shrink at its preferred height, nothing of the content of a container that scrolls
+    /// vertically.
+    int getMinimumHeightWithin(int width);
     /// Fixes the preferred size; a 0 x 0 size returns to the calculated one.
     void setPreferredSize(Dimension size);
     /// Whether the preferred height follows the width (wrapping text, wrapping rows). Such a
@@ -142,6 +150,10 @@ protected:
     virtual Dimension calcPreferredSize();
     /// The size when at most width wide; the default is the preferred size.
     virtual Dimension calcPreferredSizeWithin(int /*width*/) { return getPreferredSize(); }
+    /// The minimum width and height behind getMinimumWidth and getMinimumHeightWithin; the defaults
+    /// are the preferred width and the preferred height within the width.
+    virtual int calcMinimumWidth() { return getPreferredSize().getWidth(); }
+    virtual int calcMinimumHeightWithin(int width) { return getPreferredSizeWithin(width).getHeight(); }
     /// Called after setUIID replaced the styles.
     virtual void stylesChanged() {}
 

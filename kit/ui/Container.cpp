@@ -271,4 +271,15 @@ Dimension Container::calcPreferredSizeWithin(int width) {
     return layout_->getPreferredSizeWithin(*this, width);
 }
 
+// What scrolls into view needs no room on that axis.
+int Container::calcMinimumWidth() {
+    if (scrollableX_) return getInsetPx(LEFT) + getInsetPx(RIGHT);
+    return layout_->getMinimumWidth(*this);
+}
+
+int Container::calcMinimumHeightWithin(int width) {
+    if (scrollableY_) return getInsetPx(TOP) + getInsetPx(BOTTOM);
+    return layout_->getMinimumHeightWithin(*this, width);
+}
+
 }  // namespace kit

@@ -70,6 +70,8 @@ public:
 protected:
     Dimension calcPreferredSize() override;
     Dimension calcPreferredSizeWithin(int width) override;
+    int calcMinimumWidth() override;
+    int calcMinimumHeightWithin(int width) override;
     /// The container that receives children added through the public operations (a form's
     /// content pane); this one unless overridden.
     virtual Container& target() { return *this; }

@@ -102,13 +102,34 @@ std::string Dialog::getBodyText() const {
     return body_ ? body_->getText() : std::string();
 }
 
+namespace {
+
+// The free space kept between a dialog and each edge of a screen screenWidth wide.
+int marginOn(int screenWidth) {
+    return std::max(screenWidth / 20, 1);
+}
+
+}  // namespace
+
+Dimension Dialog::sizeOn(int screenWidth) {
+    // As wide as it wants up to most of the screen; the height is that of the text wrapped at the
+    // width the dialog gets, whatever width it had before.
+    const int available = std::max(1, screenWidth - 2 * marginOn(screenWidth));
+    const int width = std::clamp(getPreferredSizeWithin(available).getWidth(), 1, available);
+    return Dimension(width, getPreferredSizeWithin(width).getHeight());
+}
+
 void Dialog::placeOnScreen(int screenWidth, int screenHeight) {
-    // Centred, as wide as it wants up to most of the screen; height follows the wrapped width.
-    int margin = std::max(screenWidth / 20, 1);
-    int width = std::clamp(getPreferredW(), 1, std::max(1, screenWidth - 2 * margin));
-    setBounds((screenWidth - width) / 2, getY(), width, getHeight());
-    int height = std::clamp(getPreferredH(), 1, std::max(1, screenHeight - 2 * margin));
-    setBounds((screenWidth - width) / 2, (screenHeight - height) / 2, width, height);
+    const Dimension size = sizeOn(screenWidth);
+    const int height = std::clamp(size.getHeight(), 1, std::max(1, screenHeight - 2 * marginOn(screenWidth)));
+    setBounds((screenWidth - size.getWidth()) / 2, (screenHeight - height) / 2, size.getWidth(), height);
+}
+
+Dimension Dialog::getMinimumScreenSize() {
+    const int narrowest = getMinimumWidth();
+    int screenWidth = narrowest;
+    while (screenWidth - 2 * marginOn(screenWidth) < narrowest) ++screenWidth;
+    return Dimension(screenWidth, sizeOn(screenWidth).getHeight() + 2 * marginOn(screenWidth));
 }
 
 bool Dialog::unusedKey(const KeyEvent& event) {

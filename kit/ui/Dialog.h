@@ -46,6 +46,10 @@ public:
     std::shared_ptr<Form> getPreviousForm() const { return previous_.lock(); }
     std::shared_ptr<Form> getFormBeneath() const override { return getPreviousForm(); }
 
+    /// Wide enough that the dialog gets its narrowest width between the margins, and as high as the
+    /// dialog is at that width plus the margins.
+    Dimension getMinimumScreenSize() override;
+
 protected:
     void placeOnScreen(int screenWidth, int screenHeight) override;
     /// Enter presses the first (default) button, Escape the last (cancel) one; with a single button
@@ -53,6 +57,9 @@ protected:
     bool unusedKey(const KeyEvent& event) override;
 
 private:
+    /// The dialog's width on a screen screenWidth wide and its height at that width, unclipped.
+    Dimension sizeOn(int screenWidth);
+
     std::shared_ptr<SpanLabel> body_;
     std::vector<std::shared_ptr<Button>> buttons_;
     bool disposed_ = false;

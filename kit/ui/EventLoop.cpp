@@ -140,7 +140,7 @@ bool EventLoop::pass() {
         if (painter_ && form) {
             runGuarded(
                 [&] {
-                    requireScreenFor(*form);
+                    requireScreenFor(form);
                     painter_(*form);
                 },
                 "painting");
@@ -157,14 +157,21 @@ bool EventLoop::pass() {
     return worked;
 }
 
-void EventLoop::requireScreenFor(Form& form) {
-    // A smaller screen would clip what the form lays out.
-    const Dimension size = form.getPreferredSize();
-    if (size.getWidth() <= neededWidth_ && size.getHeight() <= neededHeight_) return;
-    neededWidth_ = std::max(neededWidth_, size.getWidth());
-    neededHeight_ = std::max(neededHeight_, size.getHeight());
+void EventLoop::requireScreenFor(const std::shared_ptr<Form>& form) {
+    // A smaller screen would clip what the forms on it lay out; what they need follows what they show
+    // now, so the screen may shrink again once they need less.
+    int width = 0;
+    int height = 0;
+    for (const auto& painted : Form::paintedForms(form)) {
+        const Dimension size = painted->getMinimumScreenSize();
+        width = std::max(width, size.getWidth());
+        height = std::max(height, size.getHeight());
+    }
+    if (width == neededWidth_ && height == neededHeight_) return;
+    neededWidth_ = width;
+    neededHeight_ = height;
     auto& display = Display::getInstance();
-    if (display.hasPort()) display.getPort().setMinimumSize(neededWidth_, neededHeight_);
+    if (display.hasPort()) display.getPort().setMinimumSize(width, height);
 }
 
 bool EventLoop::pending() const {

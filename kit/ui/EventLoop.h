@@ -68,8 +68,9 @@ private:
     bool pending() const;
     void sleep();
     static void runGuarded(const std::function<void()>& work, const char* what);
-    /// Tells the port how large a screen the form needs before it is painted.
-    void requireScreenFor(Form& form);
+    /// Tells the port how large a screen the form and those painted under it need, before they are
+    /// painted, whenever that changed.
+    void requireScreenFor(const std::shared_ptr<Form>& form);
 
     mutable std::mutex mutex_;
     std::condition_variable idleChanged_;
@@ -82,8 +83,7 @@ private:
     bool repaintRequested_ = false;
     std::uint64_t paintCount_ = 0;
     Painter painter_;
-    // The largest size a painted form asked for: the screen never has to shrink below a form that
-    // is shown again.
+    // The screen size last asked of the port.
     int neededWidth_ = 0;
     int neededHeight_ = 0;
 };

@@ -16,6 +16,8 @@ public:
     /// one; one row while neither is known).
     Dimension getPreferredSize(Container& parent) override;
     Dimension getPreferredSizeWithin(Container& parent, int width) override;
+    /// The widest child at its narrowest: narrower rows hold one child each.
+    int getMinimumWidth(Container& parent) override;
     bool isWidthDependent() const override { return true; }
 
 private:

@@ -228,6 +228,32 @@ Dimension Form::calcPreferredSize() {
                          (reserveBottomStrip_ ? getBottomStripHeight() : 0));
 }
 
+Dimension Form::calcPreferredSizeWithin(int width) {
+    const int inner = std::max(1, width - getInsetPx(LEFT) - getInsetPx(RIGHT));
+    Dimension title = titleArea_->isVisible() ? titleArea_->getPreferredSizeWithin(inner) : Dimension();
+    Dimension content = contentPane_->getPreferredSizeWithin(inner);
+    return Dimension(std::max(title.getWidth(), content.getWidth()) + getInsetPx(LEFT) + getInsetPx(RIGHT),
+                     title.getHeight() + content.getHeight() + getInsetPx(TOP) + getInsetPx(BOTTOM) +
+                         (reserveBottomStrip_ ? getBottomStripHeight() : 0));
+}
+
+int Form::calcMinimumWidth() {
+    const int title = titleArea_->isVisible() ? titleArea_->getMinimumWidth() : 0;
+    return std::max(title, contentPane_->getMinimumWidth()) + getInsetPx(LEFT) + getInsetPx(RIGHT);
+}
+
+int Form::calcMinimumHeightWithin(int width) {
+    const int inner = std::max(1, width - getInsetPx(LEFT) - getInsetPx(RIGHT));
+    const int title = titleArea_->isVisible() ? titleArea_->getPreferredSizeWithin(inner).getHeight() : 0;
+    return title + contentPane_->getMinimumHeightWithin(inner) + getInsetPx(TOP) + getInsetPx(BOTTOM) +
+           (reserveBottomStrip_ ? getBottomStripHeight() : 0);
+}
+
+Dimension Form::getMinimumScreenSize() {
+    const int width = getMinimumWidth();
+    return Dimension(width, getMinimumHeightWithin(width));
+}
+
 void Form::layoutNow() {
     auto& display = Display::getInstance();
     int screenWidth = display.getDisplayWidth();

@@ -41,6 +41,10 @@ public:
     /// Every form painted on the screen when top is current, lowest first and top last.
     static std::vector<std::shared_ptr<Form>> paintedForms(const std::shared_ptr<Form>& top);
 
+    /// The smallest screen (width, height) on which the form shows whole: it as narrow as it goes and
+    /// the least height it needs there. Content that scrolls into view needs no room.
+    virtual Dimension getMinimumScreenSize();
+
     /// Called after the form laid itself out for a new size in which width and height both changed.
     void addOrientationListener(std::shared_ptr<ActionListener> listener);
     void removeOrientationListener(const std::shared_ptr<ActionListener>& listener);
@@ -92,8 +96,11 @@ protected:
     Container& target() override { return *contentPane_; }
     void layoutChildren() override;
     Dimension calcPreferredSize() override;
-    /// A form takes the screen, not a place in another layout.
-    Dimension calcPreferredSizeWithin(int /*width*/) override { return getPreferredSize(); }
+    /// Title and content measured within the width (what a dialog sizes itself by).
+    Dimension calcPreferredSizeWithin(int width) override;
+    int calcMinimumWidth() override;
+    /// The title at its height, the content at its least height, and the bottom strip.
+    int calcMinimumHeightWithin(int width) override;
     /// Sets the form's bounds on a screen of the given size: all of it, for a form.
     virtual void placeOnScreen(int screenWidth, int screenHeight);
     /// A key that neither a chooser nor the focus owner used, other than Tab; answers whether it was used.

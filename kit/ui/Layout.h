@@ -23,6 +23,16 @@ public:
         return getPreferredSize(parent);
     }
 
+    /// The narrowest parent (insets included) that shows every child whole; the default is the
+    /// preferred width.
+    virtual int getMinimumWidth(Container& parent) { return getPreferredSize(parent).getWidth(); }
+    /// The least height of parent (insets included) that shows every child whole when parent is width
+    /// wide; the default is the preferred height there, for a layout that gives each child its
+    /// preferred height.
+    virtual int getMinimumHeightWithin(Container& parent, int width) {
+        return getPreferredSizeWithin(parent, width).getHeight();
+    }
+
     /// Records the constraint a child was added with. Answers the child that held the same
     /// position before, which the container then removes, or null.
     virtual Component* addLayoutComponent(const std::string& /*constraint*/, Component& /*child*/) { return nullptr; }

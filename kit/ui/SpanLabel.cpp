@@ -94,4 +94,17 @@ Dimension SpanLabel::calcPreferredSizeWithin(int width) {
     return sizeWrappedTo(std::max(1, width - getInsetPx(LEFT) - getInsetPx(RIGHT)));
 }
 
+int SpanLabel::calcMinimumWidth() {
+    Style& style = getStyle();
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < text_.size()) {
+        std::size_t end = text_.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text_.size();
+        widest = std::max(widest, metrics::stringWidth(style, text_.substr(start, end - start)));
+        start = end + 1;
+    }
+    return widest + getInsetPx(LEFT) + getInsetPx(RIGHT);
+}
+
 }  // namespace kit

@@ -26,6 +26,8 @@ public:
 protected:
     Dimension calcPreferredSize() override;
     Dimension calcPreferredSizeWithin(int width) override;
+    /// As narrow as the widest word.
+    int calcMinimumWidth() override;
 
 private:
     int wrapWidth();

@@ -43,6 +43,21 @@ public:
                          h + parent.getInsetPx(Component::TOP) + parent.getInsetPx(Component::BOTTOM));
     }
 
+    // Every page fills the container in turn.
+    int getMinimumWidth(Container& parent) override {
+        int w = 0;
+        for (const auto& page : parent.getChildren()) w = std::max(w, page->getMinimumWidth());
+        return w + parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT);
+    }
+
+    int getMinimumHeightWithin(Container& parent, int width) override {
+        const int inner =
+            std::max(1, width - parent.getInsetPx(Component::LEFT) - parent.getInsetPx(Component::RIGHT));
+        int h = 0;
+        for (const auto& page : parent.getChildren()) h = std::max(h, page->getMinimumHeightWithin(inner));
+        return h + parent.getInsetPx(Component::TOP) + parent.getInsetPx(Component::BOTTOM);
+    }
+
 private:
     Tabs& tabs_;
 };

@@ -405,15 +405,53 @@ TEST_F(DesktopTest, WindowSizeFollowsDensity) {
     }
 }
 
-// Below its minimum size the form would clip: the window's size hints hold the form's preferred size.
+// Below its minimum size the form would clip: the window's size hints hold what the form needs.
 TEST_F(DesktopTest, MinimumSizeHoldsTheForm) {
     launchWithTwin();
     if (HasFatalFailure()) return;
     const auto needed = twin_->port().callOnEdt([] {
-        auto size = kit::Display::getInstance().getCurrent()->getPreferredSize();
+        auto size = kit::Display::getInstance().getCurrent()->getMinimumScreenSize();
         return std::make_pair(size.getWidth(), size.getHeight());
     });
     EXPECT_EQ(minimumSize(), needed);
+}
+
+// The minimum follows what is shown now: after a trip to a wide window and after a message it is what
+// it was, the window can go back to its opening size, and a resize below it (here by a program, with
+// no window manager to hold the hints) is undone every time, not only when the minimum changed.
+TEST_F(DesktopTest, TheMinimumSizeShrinksAgainAndHoldsAtEveryResize) {
+    launchWithTwin();
+    if (HasFatalFailure()) return;
+    const auto atStart = minimumSize();
+    EXPECT_LE(atStart.first, kWidth);
+    EXPECT_LE(atStart.second, kHeight);
+    auto resize = [&](int width, int height) {
+        const int before = frameCount();
+        output({"/usr/bin/xdotool", "windowsize", window_, std::to_string(width), std::to_string(height)},
+               display_);
+        waitForFrames(before);
+    };
+    resize(1000, kHeight);
+    resize(kWidth, kHeight);
+    EXPECT_EQ(minimumSize(), atStart);
+    EXPECT_EQ(windowSize(), std::make_pair(kWidth, kHeight));
+
+    openFrequencyPage();
+    click(twin_->main().getFrequencySearchField());
+    typeText("x");
+    EXPECT_LE(minimumSize().first, kWidth);
+    EXPECT_LE(minimumSize().second, kHeight);
+    keys({"Return"});
+    EXPECT_EQ(minimumSize(), atStart);
+    EXPECT_EQ(windowSize(), std::make_pair(kWidth, kHeight));
+
+    // At its smallest the window is wider than high, where the form shows the wider tab column.
+    for (int again = 0; again < 2; ++again) {
+        resize(1, 1);
+        EXPECT_EQ(windowSize(), minimumSize()) << again;
+        EXPECT_GE(windowSize().first, atStart.first) << again;
+    }
+    EXPECT_TRUE(app_->running());
 }
 
 // The desktop matches the window to its desktop entry by its class, and shows the bundle's icon.

@@ -5,6 +5,7 @@
 
 #include "kit/platform/Display.h"
 #include "kit/ui/BorderLayout.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Dialog.h"
 #include "kit/ui/Form.h"
 #include "tests/ui/UiTestSupport.h"
@@ -70,6 +71,37 @@ TEST_F(DialogOverAForm, AResizeLaysOutTheFormBeneathToo) {
     EXPECT_LE(shown.y + shown.h, 300);
     port.pressDialogButton("Ok");
     EXPECT_EQ(port.callOnEdt([&] { return uitest::boundsOf(*form); }), (uitest::Rect{0, 0, 600, 300}));
+}
+
+// The text of a message keeps all its lines above the buttons at every width, for a dialog shown
+// anew after the screen changed and for one kept open while it changes.
+TEST_F(DialogOverAForm, TheTextWrapsAtTheWidthTheDialogGets) {
+    const std::string text = "Please enter a valid numeric value in the channel field";
+    auto fits = [&](const std::string& when) {
+        auto body = port.findByText(text);
+        port.runOnEdtAndWait([&] {
+            auto current = std::dynamic_pointer_cast<Dialog>(Display::getInstance().getCurrent());
+            EXPECT_NE(body, nullptr) << when;
+            EXPECT_NE(current, nullptr) << when;
+            if (!body || !current) return;
+            const auto ok = current->getButtons().front();
+            EXPECT_GE(body->getHeight(), body->getPreferredSizeWithin(body->getWidth()).getHeight()) << when;
+            EXPECT_LE(body->getAbsoluteY() + body->getHeight(), ok->getAbsoluteY()) << when;
+            EXPECT_LE(current->getY() + current->getHeight(), port.getHeight()) << when;
+        });
+    };
+    port.pressDialogButton("Ok");
+    for (const int width : {520, 430, 240, 520}) {
+        port.setScreenSize(width, 480);
+        port.post([text] { Dialog::show("Only numeric values", text, "Ok"); });
+        port.waitForIdle();
+        fits("shown at " + std::to_string(width));
+        for (const int then : {200, 520, 260}) {
+            port.setScreenSize(then, 480);
+            fits("shown at " + std::to_string(width) + ", then " + std::to_string(then));
+        }
+        port.pressDialogButton("Ok");
+    }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include "kit/platform/Display.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Container.h"
 #include "kit/ui/Dialog.h"
 #include "kit/ui/EventLoop.h"
+#include "kit/ui/FlowLayout.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Label.h"
 #include "tests/ui/UiTestSupport.h"
@@ -104,8 +106,8 @@ TEST(EventLoop, TheCurrentFormComesBackAfterADialog) {
     EXPECT_EQ(Display::getInstance().getCurrent(), form);
 }
 
-// The screen must hold every painted form, and never shrinks under one that is shown again.
-TEST(EventLoop, AsksThePortForTheLargestScreenAPaintedFormNeeded) {
+// The screen must hold the form shown now, and shrinks again with a form that needs less.
+TEST(EventLoop, AsksThePortForTheScreenTheShownFormNeeds) {
     HeadlessPort port;
     std::map<std::string, std::shared_ptr<Form>> forms;
     port.runOnEdtAndWait([&] {
@@ -113,36 +115,48 @@ TEST(EventLoop, AsksThePortForTheLargestScreenAPaintedFormNeeded) {
         for (const auto& [name, width, height] :
              {std::tuple("small", 100, 80), std::tuple("wide", 300, 60), std::tuple("tall", 50, 400)}) {
             auto form = std::make_shared<Form>(name);
-            auto body = std::make_shared<Label>("body");
-            body->setPreferredSize(Dimension(width, height));
-            form->addComponent(body);
+            form->setScrollable(false);
+            form->addComponent(uitest::fixed(width, height));
             forms[name] = form;
         }
     });
+    // Nothing wraps or scrolls: each form needs its preferred size.
     auto needed = [&](const std::string& name) {
         return port.callOnEdt([&] {
             const Dimension size = forms[name]->getPreferredSize();
             return std::pair(size.getWidth(), size.getHeight());
         });
     };
-    const auto small = needed("small");
-    const auto wide = needed("wide");
-    const auto tall = needed("tall");
-    ASSERT_GT(wide.first, small.first);
-    ASSERT_GT(tall.second, small.second);
-    const struct {
-        const char* shown;
-        std::pair<int, int> expected;
-    } cases[] = {
-        {"small", small},
-        {"wide", {wide.first, std::max(small.second, wide.second)}},
-        {"small", {wide.first, std::max(small.second, wide.second)}},
-        {"tall", {wide.first, tall.second}},
-    };
-    for (const auto& c : cases) {
-        port.runOnEdtAndWait([&] { forms[c.shown]->show(); });
-        EXPECT_EQ(port.getMinimumSize(), c.expected) << "after showing " << c.shown;
+    for (const char* shown : {"small", "wide", "small", "tall", "small"}) {
+        port.runOnEdtAndWait([&] { forms[shown]->show(); });
+        EXPECT_EQ(port.getMinimumSize(), needed(shown)) << "after showing " << shown;
     }
+}
+
+// What wraps needs the width of its widest piece, whatever width the screen gave it before, and
+// what scrolls needs no height: a trip to a wide screen or a page growing leaves the need as it was.
+TEST(EventLoop, TheScreenNeededFollowsNeitherTheScreenNorScrolledContent) {
+    HeadlessPort port(HeadlessPort::Options{320, 480});
+    std::shared_ptr<Form> form;
+    std::shared_ptr<Container> row;
+    port.runOnEdtAndWait([&] {
+        EventLoop::current()->setPainter([](Form&) {});
+        form = std::make_shared<Form>("Main");
+        row = uitest::bare(std::make_shared<FlowLayout>());
+        row->addComponent(uitest::fixed(150, 20));
+        row->addComponent(uitest::fixed(150, 20));
+        form->addComponent(row);
+        form->show();
+    });
+    const auto atStart = port.getMinimumSize();
+    port.setScreenSize(1000, 480);
+    EXPECT_EQ(port.getMinimumSize(), atStart);
+    EXPECT_LT(atStart.first, port.callOnEdt([&] { return form->getPreferredW(); }));
+    port.setScreenSize(320, 480);
+    port.runOnEdtAndWait([&] {
+        for (int i = 0; i < 40; ++i) row->addComponent(uitest::fixed(100, 50));
+    });
+    EXPECT_EQ(port.getMinimumSize(), atStart);
 }
 
 TEST(EventLoop, AnExceptionInAListenerIsPrintedAndTheLoopGoesOn) {

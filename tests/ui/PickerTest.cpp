@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "kit/platform/Display.h"
+#include "kit/ui/BorderLayout.h"
 #include "kit/ui/BoxLayout.h"
+#include "kit/ui/Chooser.h"
+#include "kit/ui/FlowLayout.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Picker.h"
 #include "tests/ui/UiTestSupport.h"
@@ -99,6 +103,59 @@ TEST_F(PickerTest, AListenerMayOpenTheChooserAgainFromTheChoice) {
     port.click(1, 1);
     EXPECT_EQ(port.getOpenPicker(), nullptr);
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "3", "3", "3"}));
+}
+
+// On a large screen the list opens at its picker, as wide as its entries need; a picker at the far
+// corner has its list moved only as far as it takes to stay on the screen.
+TEST(PickerList, OpensAtItsPickerAsWideAsItsEntries) {
+    constexpr int kWidth = 3840;
+    constexpr int kHeight = 2160;
+    HeadlessPort port(HeadlessPort::Options{kWidth, kHeight});
+    std::shared_ptr<Picker> near;
+    std::shared_ptr<Picker> far;
+    port.runOnEdtAndWait([&] {
+        auto form = std::make_shared<Form>("F", std::make_shared<BorderLayout>());
+        auto make = [](std::vector<std::string> strings) {
+            auto picker = std::make_shared<Picker>();
+            picker->setType(Picker::TYPE_STRINGS);
+            picker->setRenderingPrototype("XXX");
+            picker->setStrings(strings);
+            picker->setSelectedString(strings.front());
+            return picker;
+        };
+        near = make({"   ", "1", "2", "3"});
+        far = make({"   ", "an entry far wider than its picker"});
+        auto top = uitest::bare(std::make_shared<FlowLayout>());
+        top->addComponent(near);
+        auto bottom = uitest::bare(std::make_shared<BorderLayout>());
+        bottom->addComponent(BorderLayout::EAST, far);
+        form->addComponent(BorderLayout::NORTH, top);
+        form->addComponent(BorderLayout::SOUTH, bottom);
+        form->show();
+    });
+    struct Place {
+        int pickerX, pickerBottom, pickerWidth;
+        Chooser::Geometry list;
+    };
+    auto open = [&](const std::shared_ptr<Picker>& picker) {
+        port.openPicker(picker);
+        Place place = port.callOnEdt([&] {
+            auto* chooser = Display::getInstance().getCurrent()->getChooser();
+            return Place{picker->getAbsoluteX(), picker->getAbsoluteY() + picker->getHeight(),
+                         picker->getWidth(), chooser->layout()};
+        });
+        port.cancelPicker();
+        return place;
+    };
+    const Place atNear = open(near);
+    EXPECT_EQ(atNear.list.x, atNear.pickerX);
+    EXPECT_EQ(atNear.list.y, atNear.pickerBottom);
+    EXPECT_LT(atNear.list.width, 2 * atNear.pickerWidth);
+    const Place atFar = open(far);
+    EXPECT_GT(atFar.list.width, atFar.pickerWidth);
+    EXPECT_LT(atFar.list.width, kWidth / 4);
+    EXPECT_EQ(atFar.list.x + atFar.list.width, kWidth);
+    EXPECT_EQ(atFar.list.y + atFar.list.height, kHeight);
 }
 
 }  // namespace
