@@ -1,4 +1,5 @@
-// Layout of a form of 200 components, the screen it needs, and the EDT round trip of an input event, on the headless port.
+// Layout of a form of 200 components, the screen it needs, the EDT round trip of an input event, and
+// typing into a field, on the headless port.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/FlowLayout.h"
 #include "kit/ui/Form.h"
+#include "kit/ui/Input.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TextField.h"
 
@@ -81,5 +83,35 @@ void BM_EdtRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EdtRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// One text event of n characters into an empty focused field allowed n, through the input entry point:
+// each character is an edit with a listener, and the whole should cost in proportion to n.
+void BM_TypeIntoField(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    const std::string typed(static_cast<std::size_t>(n), '7');
+    kit::HeadlessPort port;
+    port.runOnEdtAndWait([&] {
+        auto form = std::make_shared<kit::Form>("Bench");
+        auto field = std::make_shared<kit::TextField>("", 12);
+        field->setMaxSize(n);
+        std::size_t changes = 0;
+        field->addDataChangeListener(kit::makeDataChangedListener([&](int, int) { ++changes; }));
+        form->addComponent(field);
+        form->show();
+        field->startEditing();
+        for (auto _ : state) {
+            field->setText("");
+            kit::input::textEntered(typed);
+        }
+        benchmark::DoNotOptimize(changes);
+    });
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_TypeIntoField)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->Complexity(benchmark::oN)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

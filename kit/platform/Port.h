@@ -59,6 +59,9 @@ public:
 
     /// The system clipboard, or null where the platform has none. Called on the EDT.
     virtual Clipboard* getClipboard() { return nullptr; }
+    /// The selection a middle click pastes (X11's primary selection): the text last selected, or
+    /// null where the platform has none. Called on the EDT.
+    virtual Clipboard* getPrimarySelection() { return nullptr; }
 
     /// Runs the platform's application loop on the calling (main) thread and calls launched once the
     /// platform reports that launching has finished. A windowed port never returns from here; the

@@ -143,6 +143,7 @@ public:
             return std::string();
         });
     }
+    Clipboard* getPrimarySelection() override { return &primary_; }
 
     void startApplication(const std::function<void()>& launched) override;
 
@@ -179,6 +180,29 @@ public:
     }
 
 private:
+    // X11's primary selection, which SDL keeps beside the clipboard on the same connection.
+    class PrimarySelection : public Clipboard {
+    public:
+        explicit PrimarySelection(Platform& platform) : platform_(platform) {}
+        std::string getText() override {
+            return platform_.onMainThread([] {
+                char* text = SDL_GetPrimarySelectionText();
+                std::string copy = text != nullptr ? text : "";
+                SDL_free(text);
+                return copy;
+            });
+        }
+        void setText(const std::string& text) override {
+            platform_.onMainThread([text] {
+                SDL_SetPrimarySelectionText(text.c_str());
+                return std::string();
+            });
+        }
+
+    private:
+        Platform& platform_;
+    };
+
     // Any thread but the main one: SDL takes events only once SDL_Init has returned.
     void waitForSdl(std::unique_lock<std::mutex>& frameLock) {
         sdlStarted_.wait(frameLock, [this] { return frameEvent_ != 0; });
@@ -197,7 +221,7 @@ private:
     void logEvent(const char* what) {
         if (frameLog_.is_open()) frameLog_ << what << ' ' << monotonicNanos() << '\n' << std::flush;
     }
-    void pointer(int kind, int x, int y);
+    void pointer(int kind, int x, int y, int clicks = 1);
     void wheel(int dy);
     void key(const SDL_KeyboardEvent& event);
     std::string onMainThread(std::function<std::string()> work);
@@ -221,6 +245,7 @@ private:
     SDL_Window* window_ = nullptr;
     bool minimised_ = false;
     bool buttonDown_ = false;
+    PrimarySelection primary_{*this};
     int appliedMinimumWidth_ = 0;
     int appliedMinimumHeight_ = 0;
     // The window size at which the last present failed: not tried again until the size changes.
@@ -492,10 +517,10 @@ void DesktopPort::Platform::present() {
     firstFrameShown_.notify_all();
 }
 
-void DesktopPort::Platform::pointer(int kind, int x, int y) {
+void DesktopPort::Platform::pointer(int kind, int x, int y, int clicks) {
     // kind: 0 press, 1 drag, 2 release.
-    post([kind, x, y] {
-        if (kind == 0) input::pointerPressed(x, y);
+    post([kind, x, y, clicks] {
+        if (kind == 0) input::pointerPressed(x, y, clicks);
         if (kind == 1) input::pointerDragged(x, y);
         if (kind == 2) input::pointerReleased(x, y);
     });
@@ -610,10 +635,16 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_MIDDLE) {
+                logEvent("input");
+                post([x = event.button.x, y = event.button.y] { input::middlePressed(x, y); });
+                break;
+            }
             if (event.button.button != SDL_BUTTON_LEFT) break;
             logEvent("input");
             buttonDown_ = true;
-            pointer(0, event.button.x, event.button.y);
+            // SDL counts the clicks of a double or triple click with the desktop's timing.
+            pointer(0, event.button.x, event.button.y, event.button.clicks);
             break;
         case SDL_MOUSEMOTION:
             if (buttonDown_) pointer(1, event.motion.x, event.motion.y);

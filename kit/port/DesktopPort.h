@@ -27,12 +27,13 @@ class EventLoop;
 /// whose server does not answer within 5 s, ends the process with one line and status 1.
 ///
 /// Window events: a press, drag and release of the mouse (or of a finger, which SDL reports as the
-/// mouse) are pointer events, the wheel gives notches at the pointer, keys go down and up with the
+/// mouse) are pointer events, with SDL's count of the clicks of a double or triple click; the middle
+/// button is a middle press; the wheel gives notches at the pointer, keys go down and up with the
 /// kit's key codes and modifiers, and typed text is committed text; all of it goes to the kit's input
 /// entry points, which route it. A resize that changes both dimensions is a rotation; minimising
 /// enters the background and restoring returns to the foreground; closing the window, Ctrl+Q and Ctrl+W (the
 /// window being the program's only one) terminate the application and the process. The kit's clipboard is
-/// SDL's.
+/// SDL's clipboard, and its primary selection SDL's primary selection (X11's PRIMARY).
 ///
 /// Settings (environment): BANDORA_DENSITY fixes the density (10 to 100 on the kit's scale) instead of
 /// deriving it from the screen's DPI; BANDORA_BUNDLE_DIR names the resource bundle directory;

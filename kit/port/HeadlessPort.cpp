@@ -13,7 +13,28 @@
 
 namespace kit {
 
-class HeadlessPort::Platform : public Port, public Clipboard {
+namespace {
+
+// The text of a clipboard or of the primary selection, set by the EDT or by the test's thread.
+class MemoryClipboard : public Clipboard {
+public:
+    std::string getText() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return text_;
+    }
+    void setText(const std::string& text) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        text_ = text;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string text_;
+};
+
+}  // namespace
+
+class HeadlessPort::Platform : public Port {
 public:
     explicit Platform(const Options& options)
         : width_(options.width),
@@ -41,15 +62,8 @@ public:
         return urls_;
     }
 
-    Clipboard* getClipboard() override { return this; }
-    std::string getText() override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return clipboard_;
-    }
-    void setText(const std::string& text) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        clipboard_ = text;
-    }
+    Clipboard* getClipboard() override { return &clipboard_; }
+    Clipboard* getPrimarySelection() override { return &primary_; }
 
     void setMinimumSize(int width, int height) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -75,7 +89,8 @@ private:
     std::atomic<std::int64_t> clock_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> urls_;
-    std::string clipboard_;
+    MemoryClipboard clipboard_;
+    MemoryClipboard primary_;
     std::pair<int, int> minimum_{0, 0};
 };
 
@@ -157,8 +172,13 @@ void HeadlessPort::advanceClock(int milliseconds) {
     waitForIdle();
 }
 
-void HeadlessPort::pointerPress(int x, int y) {
-    post([x, y] { input::pointerPressed(x, y); });
+void HeadlessPort::pointerPress(int x, int y, int clicks) {
+    post([x, y, clicks] { input::pointerPressed(x, y, clicks); });
+    waitForIdle();
+}
+
+void HeadlessPort::middlePress(int x, int y) {
+    post([x, y] { input::middlePressed(x, y); });
     waitForIdle();
 }
 
@@ -193,11 +213,19 @@ void HeadlessPort::textInput(const std::string& text) {
 }
 
 std::string HeadlessPort::getClipboardText() const {
-    return platform_->getText();
+    return platform_->getClipboard()->getText();
 }
 
 void HeadlessPort::setClipboardText(const std::string& text) {
-    platform_->setText(text);
+    platform_->getClipboard()->setText(text);
+}
+
+std::string HeadlessPort::getPrimarySelectionText() const {
+    return platform_->getPrimarySelection()->getText();
+}
+
+void HeadlessPort::setPrimarySelectionText(const std::string& text) {
+    platform_->getPrimarySelection()->setText(text);
 }
 
 void HeadlessPort::pressKey(Key key, int modifiers) {
@@ -208,6 +236,13 @@ void HeadlessPort::pressKey(Key key, int modifiers) {
 void HeadlessPort::click(int x, int y) {
     pointerPress(x, y);
     pointerRelease(x, y);
+}
+
+void HeadlessPort::click(int x, int y, int count) {
+    for (int clicks = 1; clicks <= count; ++clicks) {
+        pointerPress(x, y, clicks);
+        pointerRelease(x, y);
+    }
 }
 
 void HeadlessPort::click(const std::shared_ptr<Component>& component) {

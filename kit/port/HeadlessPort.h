@@ -78,9 +78,11 @@ public:
     void advanceClock(int milliseconds);
 
     /// The raw input a platform delivers, through the kit's input entry points (the path a real
-    /// mouse and keyboard take): pointer at a screen point, wheel notches (positive towards the top),
+    /// mouse and keyboard take): pointer at a screen point (a press counted as the clicks-th of
+    /// presses in quick succession), the middle button, wheel notches (positive towards the top),
     /// a key going down or up with KeyEvent modifiers, and committed text.
-    void pointerPress(int x, int y);
+    void pointerPress(int x, int y, int clicks = 1);
+    void middlePress(int x, int y);
     void pointerDrag(int x, int y);
     void pointerRelease(int x, int y);
     void wheel(int x, int y, int notches);
@@ -88,14 +90,18 @@ public:
     void keyUp(Key key, int modifiers = 0);
     void textInput(const std::string& text);
 
-    /// The in-memory system clipboard.
+    /// The in-memory system clipboard and primary selection.
     std::string getClipboardText() const;
     void setClipboardText(const std::string& text);
+    std::string getPrimarySelectionText() const;
+    void setPrimarySelectionText(const std::string& text);
 
     /// What a person does, made of the raw input above; components are located with ComponentTree.
     /// A key pressed and released.
     void pressKey(Key key, int modifiers = 0);
     void click(int x, int y);
+    /// count clicks in quick succession at one point (2: a double click, 3: a triple click).
+    void click(int x, int y, int count);
     /// Press and release at the centre of a component's screen bounds.
     void click(const std::shared_ptr<Component>& component);
     /// Press, drag in steps and release from one point to another.

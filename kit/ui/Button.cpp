@@ -36,7 +36,7 @@ void Button::released() {
     fireActionEvent();
 }
 
-void Button::pointerPressed(int /*x*/, int /*y*/) {
+void Button::pointerPressed(int /*x*/, int /*y*/, int /*clicks*/) {
     if (!isEnabled()) return;
     pressedDown_ = true;
     repaint();

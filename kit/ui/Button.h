@@ -28,7 +28,7 @@ public:
 
     bool isPressedState() const override { return pressedDown_; }
 
-    void pointerPressed(int x, int y) override;
+    void pointerPressed(int x, int y, int clicks) override;
     void pointerReleased(int x, int y) override;
     void pressCancelled() override;
     /// Space and Enter press the focused button.

@@ -126,8 +126,18 @@ public:
     virtual void paint(Graphics& /*g*/) {}
 
     /// Pointer input in screen coordinates, sent by the form to the deepest component under the point.
-    virtual void pointerPressed(int /*x*/, int /*y*/) {}
+    /// clicks counts the presses in quick succession at about one place: 2 for the second press of a
+    /// double click, 3 for a triple click.
+    virtual void pointerPressed(int /*x*/, int /*y*/, int /*clicks*/) {}
     virtual void pointerReleased(int /*x*/, int /*y*/) {}
+    /// Whether a drag that begins on this component is its own (a field selects text with it): it then
+    /// gets every move through pointerDragged from the first on, and no container around it takes the
+    /// drag over (no swipe, no scroll). Asked once the press has been delivered.
+    virtual bool takesDrags() const { return false; }
+    /// The pointer moved, still pressed, during a drag this component takes.
+    virtual void pointerDragged(int /*x*/, int /*y*/) {}
+    /// The middle button went down over the component (on X11 desktops it pastes the primary selection).
+    virtual void middlePressed(int /*x*/, int /*y*/) {}
     /// A press turned into a drag that another component took over.
     virtual void pressCancelled() {}
     /// Whether this component takes over a drag that moved by (dx, dy) since the press.

@@ -290,10 +290,11 @@ void Form::componentRemoved(Component& component) {
     }
 }
 
-void Form::pointerPressed(int x, int y) {
+void Form::pointerPressed(int x, int y, int clicks) {
     KIT_ASSERT_EDT();
     dragOwner_.reset();
     pressTarget_.reset();
+    pressTargetDrags_ = false;
     pressInChooser_ = chooser_ != nullptr;
     if (auto chooser = chooser_) {
         chooser->pointerPressed(x, y);
@@ -318,14 +319,20 @@ void Form::pointerPressed(int x, int y) {
     if (target && target.get() != this && target->getComponentForm() == this) {
         pressTarget_ = target;
         const auto [atX, atY] = onPressTarget(*target, x, y);
-        pressTarget_->pointerPressed(atX, atY);
+        target->pointerPressed(atX, atY, clicks);
+        pressTargetDrags_ = target->takesDrags();
     }
 }
 
 void Form::pointerDragged(int x, int y) {
     KIT_ASSERT_EDT();
     if (!pressTarget_ || pressInChooser_) return;
-    if (dragOwner_) {
+    if (pressTargetDrags_) {
+        const auto [atX, atY] = onPressTarget(*pressTarget_, x, y);
+        // Held while it runs: what it calls may end the press.
+        auto target = pressTarget_;
+        target->pointerDragged(atX, atY);
+    } else if (dragOwner_) {
         dragOwner_->dragBy(x - lastX_, y - lastY_);
     } else {
         int dx = x - pressX_;
@@ -356,6 +363,7 @@ void Form::pointerReleased(int x, int y) {
     auto owner = std::move(dragOwner_);
     pressTarget_.reset();
     dragOwner_.reset();
+    pressTargetDrags_ = false;
     if (owner) {
         owner->dragEnded();
     } else if (target && target.get() != this) {
@@ -368,6 +376,13 @@ std::pair<int, int> Form::onPressTarget(const Component& target, int x, int y) c
     // The user pressed the component where it was drawn; whatever moved it since (an end of editing
     // that laid the form out again) must not move the point off it.
     return {x + target.getAbsoluteX() - landedX_, y + target.getAbsoluteY() - landedY_};
+}
+
+void Form::middlePressed(int x, int y) {
+    KIT_ASSERT_EDT();
+    // An open chooser covers the form and has nothing to paste into.
+    if (chooser_) return;
+    if (auto target = getComponentAt(x, y); target && target.get() != this) target->middlePressed(x, y);
 }
 
 void Form::pointerWheel(int x, int y, int notches) {

@@ -70,10 +70,14 @@ public:
     /// elsewhere takes the focus away, which ends a field's editing), keys go to the focus owner
     /// first, and the wheel scrolls the scrollable container under the pointer. The component that
     /// took a press gets its release, the point moved along with the component when the layout moved
-    /// it in between.
-    void pointerPressed(int x, int y) override;
-    void pointerDragged(int x, int y);
+    /// it in between. A drag goes to the pressed component when it takes drags (see
+    /// Component::takesDrags); otherwise, once it has moved a few pixels, to the innermost component
+    /// around the press that accepts it (the pages of tabs swipe). The middle button goes to the
+    /// component under it.
+    void pointerPressed(int x, int y, int clicks) override;
+    void pointerDragged(int x, int y) override;
     void pointerReleased(int x, int y) override;
+    void middlePressed(int x, int y) override;
     /// notches > 0 scrolls towards the top.
     void pointerWheel(int x, int y, int notches);
     bool keyPressed(const KeyEvent& event) override;
@@ -123,6 +127,8 @@ private:
     // Shared so that each call into the chooser holds it until it returns: a choice closes it.
     std::shared_ptr<Chooser> chooser_;
     bool pressInChooser_ = false;
+    // The pressed component takes the press's drag itself.
+    bool pressTargetDrags_ = false;
     int pressX_ = 0;
     int pressY_ = 0;
     // Where the pressed component was on the screen when the press landed on it.

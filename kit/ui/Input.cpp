@@ -1,5 +1,7 @@
 #include "kit/ui/Input.h"
 
+#include <algorithm>
+
 #include "kit/platform/Display.h"
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/EventLoop.h"
@@ -17,8 +19,8 @@ std::shared_ptr<Form> current() {
 
 }  // namespace
 
-void pointerPressed(int x, int y) {
-    if (auto form = current()) form->pointerPressed(x, y);
+void pointerPressed(int x, int y, int clicks) {
+    if (auto form = current()) form->pointerPressed(x, y, std::max(1, clicks));
 }
 
 void pointerDragged(int x, int y) {
@@ -27,6 +29,10 @@ void pointerDragged(int x, int y) {
 
 void pointerReleased(int x, int y) {
     if (auto form = current()) form->pointerReleased(x, y);
+}
+
+void middlePressed(int x, int y) {
+    if (auto form = current()) form->middlePressed(x, y);
 }
 
 void wheel(int x, int y, int notches) {

@@ -5,13 +5,14 @@
 #include "kit/platform/Display.h"
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/Metrics.h"
+#include "kit/ui/Utf8.h"
 
 namespace kit {
 
 namespace {
 
 // Greedy wrapping: words go on the line while they fit; a word that fits no line is cut where it
-// overflows (between bytes that start a UTF-8 character).
+// overflows (on a character boundary).
 std::vector<std::string> wrap(const std::string& text, int width, const Style& style) {
     std::vector<std::string> lines;
     auto fits = [&](const std::string& s) { return metrics::stringWidth(style, s) <= width; };
@@ -32,14 +33,13 @@ std::vector<std::string> wrap(const std::string& text, int width, const Style& s
                 if (!line.empty()) lines.push_back(line);
                 line.clear();
                 while (!word.empty() && !fits(word)) {
-                    std::size_t cut = 1;
+                    // At least one character per line, however narrow.
+                    std::size_t cut = utf8::next(word, 0);
                     while (cut < word.size()) {
-                        std::size_t next = cut + 1;
-                        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
-                        if (!fits(word.substr(0, next))) break;
-                        cut = next;
+                        const std::size_t more = utf8::next(word, cut);
+                        if (!fits(word.substr(0, more))) break;
+                        cut = more;
                     }
-                    while (cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) ++cut;
                     lines.push_back(word.substr(0, cut));
                     word.erase(0, cut);
                 }

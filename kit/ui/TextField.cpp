@@ -1,7 +1,7 @@
 #include "kit/ui/TextField.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <stdexcept>
 
 #include "kit/platform/Clipboard.h"
@@ -16,43 +16,30 @@ namespace kit {
 
 namespace {
 
-// Number of UTF-8 characters (bytes that do not continue a sequence).
-std::size_t characterCount(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-bool continues(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t previousBoundary(const std::string& text, std::size_t at) {
-    if (at == 0) return 0;
-    --at;
-    while (at > 0 && continues(text[at])) --at;
-    return at;
-}
-
-std::size_t nextBoundary(const std::string& text, std::size_t at) {
-    if (at >= text.size()) return text.size();
-    ++at;
-    while (at < text.size() && continues(text[at])) ++at;
-    return at;
-}
-
-// The first characters of text, at most count of them.
-std::string firstCharacters(const std::string& text, std::size_t count) {
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < count && end < text.size(); ++i) end = nextBoundary(text, end);
-    return text.substr(0, end);
-}
-
-Clipboard* clipboard() {
+Clipboard* clipboard(bool primary) {
     try {
-        return Display::getInstance().getPort().getClipboard();
+        Port& port = Display::getInstance().getPort();
+        return primary ? port.getPrimarySelection() : port.getClipboard();
     } catch (const std::logic_error&) {
         return nullptr;
     }
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// What a double click selects a run of: 0 word (letters, digits, any character beyond ASCII, and a
+// point or comma between digits, so that 446.00625 is one), 1 blanks, 2 other signs.
+int kindAt(const std::string& text, std::size_t at) {
+    const char c = text[at];
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || std::isalnum(u) || c == '_') return 0;
+    if ((c == '.' || c == ',') && at > 0 && at + 1 < text.size() && isDigit(text[at - 1]) &&
+        isDigit(text[at + 1]))
+        return 0;
+    if (c == ' ' || c == '\t') return 1;
+    return 2;
 }
 
 }  // namespace
@@ -64,17 +51,32 @@ TextField::TextField(const std::string& text) : TextField(text, 0) {}
 TextField::TextField(const std::string& text, int columns)
     : Component("TextField"),
       text_(text),
+      length_(utf8::count(text)),
       columns_(std::max(0, columns)),
       caret_(text.size()),
       anchor_(text.size()) {
     setFocusable(true);
 }
 
-void TextField::changeText(const std::string& text, std::size_t caret) {
-    bool sizeChanges = columns_ == 0 && text != text_;
+void TextField::changeText(const std::string& text) {
+    const bool sizeMayChange = text != text_;
     text_ = text;
-    caret_ = anchor_ = std::min(caret, text_.size());
-    if (sizeChanges) {
+    length_ = utf8::count(text_);
+    caret_ = anchor_ = text_.size();
+    changed(sizeMayChange);
+}
+
+void TextField::replaceSelection(std::string_view text) {
+    const std::size_t start = selectionStart();
+    const std::size_t end = selectionEnd();
+    length_ = length_ - selectedLength() + utf8::count(text);
+    text_.replace(start, end - start, text);
+    caret_ = anchor_ = start + text.size();
+    changed(end > start || !text.empty());
+}
+
+void TextField::changed(bool sizeMayChange) {
+    if (columns_ == 0 && sizeMayChange) {
         invalidatePreferredSize();
     } else {
         repaint();
@@ -84,7 +86,7 @@ void TextField::changeText(const std::string& text, std::size_t caret) {
 
 void TextField::setText(const std::string& text) {
     KIT_ASSERT_EDT();
-    changeText(text, text.size());
+    changeText(text);
 }
 
 void TextField::setConstraint(int constraint) {
@@ -154,10 +156,8 @@ void TextField::focusLost() {
 
 void TextField::setCaret(std::size_t caret, bool extend) {
     KIT_ASSERT_EDT();
-    caret = std::min(caret, text_.size());
-    while (caret > 0 && caret < text_.size() && continues(text_[caret])) --caret;
-    caret_ = caret;
-    if (!extend) anchor_ = caret;
+    caret_ = utf8::floor(text_, caret);
+    if (!extend) anchor_ = caret_;
     repaint();
 }
 
@@ -165,21 +165,18 @@ std::string TextField::getSelectedText() const {
     return text_.substr(selectionStart(), selectionEnd() - selectionStart());
 }
 
-void TextField::replaceSelection(const std::string& text) {
-    const std::size_t start = selectionStart();
-    changeText(text_.substr(0, start) + text + text_.substr(selectionEnd()), start + text.size());
+std::size_t TextField::selectedLength() const {
+    return utf8::count(std::string_view(text_).substr(selectionStart(), selectionEnd() - selectionStart()));
 }
 
-void TextField::typeText(const std::string& typed) {
+void TextField::typeText(const std::string& characters) {
     KIT_ASSERT_EDT();
     if (!editing_) startEditing();
-    // The limit counts characters, so only valid text may reach it.
-    const std::string characters = utf8::makeValid(typed);
-    for (std::size_t i = 0; i < characters.size();) {
-        const std::size_t next = nextBoundary(characters, i);
-        const std::size_t kept = characterCount(text_) - characterCount(getSelectedText());
-        if (kept >= static_cast<std::size_t>(maxSize_)) break;
-        replaceSelection(characters.substr(i, next - i));
+    const std::string_view typed(characters);
+    for (std::size_t i = 0; i < typed.size();) {
+        const std::size_t next = utf8::next(typed, i);
+        if (length_ - selectedLength() >= static_cast<std::size_t>(maxSize_)) break;
+        replaceSelection(typed.substr(i, next - i));
         i = next;
     }
 }
@@ -188,9 +185,32 @@ void TextField::deleteChar() {
     KIT_ASSERT_EDT();
     if (caret_ == anchor_) {
         if (caret_ == 0) return;
-        anchor_ = previousBoundary(text_, caret_);
+        anchor_ = utf8::previous(text_, caret_);
     }
     replaceSelection({});
+}
+
+void TextField::paste(Clipboard* source) {
+    if (!source) return;
+    // Text from outside the kit: valid UTF-8 before it is counted.
+    std::string pasted = utf8::makeValid(source->getText());
+    // One line: the first line of what was copied, cut to the room left.
+    if (const auto lineEnd = pasted.find_first_of("\r\n"); lineEnd != std::string::npos)
+        pasted.resize(lineEnd);
+    const std::size_t kept = length_ - selectedLength();
+    const std::size_t room = kept >= static_cast<std::size_t>(maxSize_) ? 0 : maxSize_ - kept;
+    pasted.resize(utf8::prefix(pasted, room));
+    if (!pasted.empty()) replaceSelection(pasted);
+}
+
+void TextField::moveCaret(std::size_t caret, bool extend) {
+    setCaret(caret, extend);
+    if (extend) publishSelection();
+}
+
+void TextField::publishSelection() {
+    if (caret_ == anchor_) return;
+    if (Clipboard* primary = clipboard(true)) primary->setText(getSelectedText());
 }
 
 void TextField::stopEditing() {
@@ -212,25 +232,72 @@ int TextField::getTextX(const Style& style) const {
     return textWidth > room ? left + room - textWidth : metrics::alignedX(style, left, room, textWidth);
 }
 
-void TextField::pointerPressed(int x, int /*y*/) {
+std::size_t TextField::offsetAt(int x, bool nearest) {
+    // Measured in the look the field is painted with now that it is focused. Wider prefixes are never
+    // narrower, so a binary search over the boundaries finds the character under x.
+    const Style& style = getCurrentStyle();
+    const int at = x - getAbsoluteX() - getTextX(style);
+    auto widthTo = [&](std::size_t end) { return metrics::stringWidth(style, text_.substr(0, end)); };
+    if (at <= 0) return 0;
+    if (widthTo(text_.size()) <= at) return text_.size();
+    // widthTo(low) <= at < widthTo(high)
+    std::size_t low = 0;
+    std::size_t high = text_.size();
+    for (;;) {
+        std::size_t middle = utf8::floor(text_, low + (high - low) / 2);
+        if (middle <= low) middle = utf8::next(text_, low);
+        if (middle >= high) break;
+        (widthTo(middle) <= at ? low : high) = middle;
+    }
+    if (!nearest) return low;
+    return at - widthTo(low) <= widthTo(high) - at ? low : high;
+}
+
+std::pair<std::size_t, std::size_t> TextField::wordAround(std::size_t at) const {
+    if (text_.empty()) return {0, 0};
+    if (at >= text_.size()) at = utf8::previous(text_, text_.size());
+    const int kind = kindAt(text_, at);
+    std::size_t start = at;
+    while (start > 0 && kindAt(text_, utf8::previous(text_, start)) == kind)
+        start = utf8::previous(text_, start);
+    std::size_t end = utf8::next(text_, at);
+    while (end < text_.size() && kindAt(text_, end) == kind) end = utf8::next(text_, end);
+    return {start, end};
+}
+
+void TextField::pointerPressed(int x, int /*y*/, int clicks) {
+    startEditing();
+    selecting_ = false;
+    if (!editing_) return;
+    if (clicks == 1) {
+        setCaret(offsetAt(x, true));
+        return;
+    }
+    // A fourth click in a row selects what the third did.
+    const auto [start, end] =
+        clicks == 2 ? wordAround(offsetAt(x, false)) : std::make_pair(std::size_t{0}, text_.size());
+    anchor_ = start;
+    setCaret(end, true);
+    publishSelection();
+}
+
+void TextField::pointerDragged(int x, int /*y*/) {
+    if (!editing_) return;
+    selecting_ = true;
+    setCaret(offsetAt(x, true), true);
+}
+
+void TextField::pointerReleased(int /*x*/, int /*y*/) {
+    if (!selecting_) return;
+    selecting_ = false;
+    publishSelection();
+}
+
+void TextField::middlePressed(int x, int /*y*/) {
     startEditing();
     if (!editing_) return;
-    // The caret goes to the character boundary nearest the press, measured in the look the field is
-    // painted with now that it is focused.
-    const Style& style = getCurrentStyle();
-    const int origin = getAbsoluteX() + getTextX(style);
-    std::size_t best = 0;
-    int bestDistance = std::abs(x - origin);
-    for (std::size_t at = nextBoundary(text_, 0); at <= text_.size() && at > 0;) {
-        const int distance = std::abs(x - origin - metrics::stringWidth(style, text_.substr(0, at)));
-        if (distance < bestDistance) {
-            best = at;
-            bestDistance = distance;
-        }
-        if (at == text_.size()) break;
-        at = nextBoundary(text_, at);
-    }
-    setCaret(best);
+    setCaret(offsetAt(x, true));
+    paste(clipboard(true));
 }
 
 bool TextField::textEntered(const std::string& text) {
@@ -247,12 +314,13 @@ bool TextField::keyPressed(const KeyEvent& event) {
     }
     const bool shift = event.shift();
     if (event.ctrl()) {
-        Clipboard* board = clipboard();
+        Clipboard* board = clipboard(false);
         // Printable keys are their character.
         switch (static_cast<int>(event.key)) {
             case 'a':
                 anchor_ = 0;
                 setCaret(text_.size(), true);
+                publishSelection();
                 return true;
             case 'c':
                 if (board && caret_ != anchor_) board->setText(getSelectedText());
@@ -262,17 +330,9 @@ bool TextField::keyPressed(const KeyEvent& event) {
                 if (board) board->setText(getSelectedText());
                 replaceSelection({});
                 return true;
-            case 'v': {
-                if (!board) return true;
-                std::string pasted = utf8::makeValid(board->getText());
-                // One line: the first line of what was copied, cut to the room left.
-                pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
-                const std::size_t kept = characterCount(text_) - characterCount(getSelectedText());
-                const std::size_t room = kept >= static_cast<std::size_t>(maxSize_) ? 0 : maxSize_ - kept;
-                pasted = firstCharacters(pasted, room);
-                if (!pasted.empty()) replaceSelection(pasted);
+            case 'v':
+                paste(board);
                 return true;
-            }
             default:
                 return false;
         }
@@ -283,21 +343,21 @@ bool TextField::keyPressed(const KeyEvent& event) {
             if (!shift && caret_ != anchor_) {
                 setCaret(selectionStart());
             } else {
-                setCaret(previousBoundary(text_, caret_), shift);
+                moveCaret(utf8::previous(text_, caret_), shift);
             }
             return true;
         case Key::Right:
             if (!shift && caret_ != anchor_) {
                 setCaret(selectionEnd());
             } else {
-                setCaret(nextBoundary(text_, caret_), shift);
+                moveCaret(utf8::next(text_, caret_), shift);
             }
             return true;
         case Key::Home:
-            setCaret(0, shift);
+            moveCaret(0, shift);
             return true;
         case Key::End:
-            setCaret(text_.size(), shift);
+            moveCaret(text_.size(), shift);
             return true;
         case Key::Backspace:
             deleteChar();
@@ -305,7 +365,7 @@ bool TextField::keyPressed(const KeyEvent& event) {
         case Key::Delete:
             if (caret_ == anchor_) {
                 if (caret_ == text_.size()) return true;
-                anchor_ = nextBoundary(text_, caret_);
+                anchor_ = utf8::next(text_, caret_);
             }
             replaceSelection({});
             return true;

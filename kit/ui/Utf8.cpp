@@ -1,5 +1,7 @@
 #include "kit/ui/Utf8.h"
 
+#include <algorithm>
+
 namespace kit::utf8 {
 
 namespace {
@@ -52,6 +54,43 @@ std::string makeValid(std::string_view bytes) {
         i = end;
     }
     return out;
+}
+
+}  // namespace kit::utf8
+
+namespace kit::utf8 {
+
+std::size_t next(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    ++at;
+    while (at < text.size() && continues(text[at])) ++at;
+    return at;
+}
+
+std::size_t previous(std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    if (at == 0) return 0;
+    --at;
+    while (at > 0 && continues(text[at])) --at;
+    return at;
+}
+
+std::size_t floor(std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    while (at > 0 && at < text.size() && continues(text[at])) --at;
+    return at;
+}
+
+std::size_t count(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text) n += continues(c) ? 0 : 1;
+    return n;
+}
+
+std::size_t prefix(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < count && end < text.size(); ++i) end = next(text, end);
+    return end;
 }
 
 }  // namespace kit::utf8

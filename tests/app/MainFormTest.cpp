@@ -245,6 +245,22 @@ TEST(MainForm, ASwipeInLandscapeLeavesTheColumnSelectionAlone) {
     EXPECT_EQ(h.port().callOnEdt([&] { return m.getLeftTabGroup()->getSelectedIndex(); }), 0);
 }
 
+TEST(MainForm, ADragInTheFrequencyFieldSelectsItsTextAndStaysOnThePage) {
+    AppHarness h;
+    h.launchOnFrequencyPage();
+    auto field = h.main().getFrequencySearchField();
+    h.setText(field, "446.00625");
+    auto [x, y] = h.port().callOnEdt([&] {
+        return std::make_pair(field->getAbsoluteX() + field->getTextX(field->getSelectedStyle()),
+                              field->getAbsoluteY() + field->getHeight() / 2);
+    });
+    h.port().drag(x, y, x + 125, y);
+    h.port().advanceClock(kit::Tabs::SLIDE_MILLIS + 50);
+    EXPECT_EQ(h.port().callOnEdt([&] { return h.main().getTabs()->getSelectedIndex(); }), 1);
+    EXPECT_EQ(h.port().callOnEdt([&] { return field->getSelectedText(); }), "446.00625");
+    EXPECT_TRUE(h.takeVisits().empty());
+}
+
 TEST(MainForm, PromotionRowsEndBothPagesAndOpenTheShop) {
     AppHarness h;
     h.launch();

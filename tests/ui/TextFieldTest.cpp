@@ -92,6 +92,29 @@ TEST_F(TextFieldTest, TypingIsOneChangePerCharacterUpToTheMaximumAndFiltersNothi
     EXPECT_EQ(port.callOnEdt([&] { return field->getConstraint(); }), TextField::NUMERIC);
 }
 
+TEST_F(TextFieldTest, TheLimitCountsTheCharactersThatStayThroughEveryKindOfEdit) {
+    const std::string euro = "\xE2\x82\xAC";
+    const std::string enye = "\xC3\xB1";
+    port.runOnEdtAndWait([&] {
+        field->setMaxSize(4);
+        field->setText(euro + euro);
+    });
+    auto text = [&] { return port.callOnEdt([&] { return field->getText(); }); };
+    port.typeInto(field, "abc");
+    EXPECT_EQ(text(), euro + euro + "ab");
+    // The selection makes room for what replaces it, and no more.
+    port.pressKey(Key::Left, KeyEvent::SHIFT);
+    port.pressKey(Key::Left, KeyEvent::SHIFT);
+    port.typeText("xyz");
+    EXPECT_EQ(text(), euro + euro + "xy");
+    port.deleteChar();
+    port.pressKey(Key::Home);
+    port.pressKey(Key::Delete);
+    port.setClipboardText(enye + enye + enye);
+    port.pressKey(keyOf('v'), KeyEvent::CTRL);
+    EXPECT_EQ(text(), enye + enye + euro + "x");
+}
+
 TEST_F(TextFieldTest, ColumnsSetThePreferredWidth) {
     port.runOnEdtAndWait([&] {
         int narrow = (field->setColumns(2), field->getPreferredW());
