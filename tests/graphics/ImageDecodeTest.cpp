@@ -116,6 +116,8 @@ TEST(ImageDecode, BrokenInputGivesAClearErrorNotACrash) {
         {"png signature only", truncate(png, 8), "PNG: truncated data"},
         {"png cut inside the pixel data", truncate(png, png.size() - 20), "PNG: "},
         {"png header crc broken", flip(png, 29), "PNG: "},
+        {"png image data crc broken", flip(png, png.size() - 13), "PNG: IDAT: CRC error"},
+        {"png image data cut inside its crc", truncate(png, png.size() - 14), "PNG: truncated data"},
         {"png zero width", testimages::pngHeaderOnly(0, 5), "PNG: "},
         {"jpeg cut in half", truncate(jpeg, jpeg.size() / 2), "JPEG: "},
         {"jpeg marker only", truncate(jpeg, 3), "JPEG: "},
@@ -198,6 +200,41 @@ TEST(ImageDecode, PngAncillaryChunksDoNotChangeThePixels) {
         kit::DecodedImage decoded = kit::decodePng(bytes.data(), bytes.size());
         EXPECT_EQ(decoded.error, "") << "interlaced " << interlaced;
         EXPECT_EQ(decoded.argb, pixels) << "interlaced " << interlaced;
+    }
+}
+
+TEST(ImageDecode, PngReadingEndsWithTheLastRow) {
+    // Files whose image data chunk, right after the last row, gives way to one that claims 2 GiB and holds a
+    // few bytes of garbage, with no end chunk: nothing of it is read, so the picture comes back whole. Where
+    // libpng would go on it inflates the rest of the stream and reads the chunks after it, which for a
+    // stream that goes on for a gigabyte of zeros costs seconds.
+    const auto pixels = gradient(4, 3);
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < 3; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < 4; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 4 + x];
+            raw.insert(raw.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                   static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
+        }
+    }
+    auto cutAfterTheImageData = [](std::vector<std::uint8_t> bytes) {
+        bytes.resize(bytes.size() - 12);  // the end chunk
+        testimages::putBE32(bytes, 0x7FFFFFF0u);
+        bytes.insert(bytes.end(), {'I', 'D', 'A', 'T', 0xDE, 0xAD, 0xBE, 0xEF, 0x01, 0x02, 0x03, 0x04});
+        return bytes;
+    };
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"the stream ends with the rows", cutAfterTheImageData(testimages::png(4, 3, pixels))},
+        {"interlaced, the stream ends with the rows",
+         cutAfterTheImageData(testimages::png(4, 3, pixels, true))},
+        {"the stream goes on past the rows",
+         cutAfterTheImageData(testimages::pngOfStream(4, 3, testimages::zlibStream(raw, 0, false)))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        kit::DecodedImage decoded = kit::decodePng(bytes.data(), bytes.size());
+        EXPECT_EQ(decoded.error, "") << name;
+        EXPECT_EQ(decoded.argb, pixels) << name;
     }
 }
 
