@@ -28,6 +28,19 @@ std::vector<std::uint32_t> gradient(int width, int height) {
     return pixels;
 }
 
+// ThreadSanitizer and MemorySanitizer shadow every byte the program touches with as much memory or more,
+// which the process's resident size counts as growth. Bounds relative to the picture are measured in the
+// builds the project makes: plain (either compiler) and AddressSanitizer's, whose shadow is an eighth.
+#if defined(__SANITIZE_THREAD__)
+#define SHADOW_AS_LARGE_AS_THE_MEMORY "ThreadSanitizer"
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SHADOW_AS_LARGE_AS_THE_MEMORY "ThreadSanitizer"
+#elif __has_feature(memory_sanitizer)
+#define SHADOW_AS_LARGE_AS_THE_MEMORY "MemorySanitizer"
+#endif
+#endif
+
 // The most resident memory this process has held so far, in KiB.
 long peakResidentKiB() {
     rusage usage{};
@@ -254,6 +267,11 @@ TEST(ImageDecode, PngChunkClaimingMoreThanTheFileFailsWithoutMemoryForItsClaim) 
 }
 
 TEST(ImageDecode, PngDecodingHoldsThePictureOnlyOnce) {
+#ifdef SHADOW_AS_LARGE_AS_THE_MEMORY
+    GTEST_SKIP() << "built with " SHADOW_AS_LARGE_AS_THE_MEMORY
+                    ", whose shadow memory grows with every byte the picture takes: this bound is "
+                    "measured in the plain and AddressSanitizer builds";
+#endif
     // 16-bit RGBA, the widest rows libpng works on: the decoded picture takes 4 bytes per pixel, and
     // everything else decoding needs stays within a fraction of that.
     constexpr int side = 2048;
