@@ -161,6 +161,9 @@ DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
     png_set_user_limits(guard.png, DecoderLimits::MAX_SIDE, DecoderLimits::MAX_SIDE);
     png_set_chunk_cache_max(guard.png, DecoderLimits::PNG_CHUNK_CACHE_MAX);
     png_set_chunk_malloc_max(guard.png, DecoderLimits::PNG_CHUNK_MALLOC_MAX);
+    // Reading stops at the first byte asked for after the last row, but libpng first inflates what it has
+    // read of the stream (to check the rest): small pieces keep that to at most 256 x 1032 bytes (258 KiB).
+    png_set_compression_buffer_size(guard.png, DecoderLimits::PNG_READ_PIECE);
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
