@@ -4,6 +4,7 @@
 
 #include "kit/graphics/EncodedImage.h"
 #include "kit/graphics/Font.h"
+#include "kit/graphics/ImageDecoder.h"
 #include "tests/graphics/TestImages.h"
 #include "tests/support/InstallPort.h"
 
@@ -38,6 +39,17 @@ void BM_DecodePng256(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(kit::EncodedImage::create(png)->getRGB().size());
 }
 BENCHMARK(BM_DecodePng256);
+
+// A 1 x 1 picture whose compressed stream goes on after its one row with range(0) MiB of zeros: decoding
+// stops with the row, so the time stays that of the picture whatever the stream claims after it.
+void BM_DecodePngPastItsRows(benchmark::State& state) {
+    const std::vector<std::uint8_t> row = {0, 0x11, 0x22, 0x33, 0xFF};  // no filter, one RGBA pixel
+    const auto png =
+        testimages::pngOfStream(1, 1, testimages::zlibStream(row, std::size_t(state.range(0)) << 20, true));
+    for (auto _ : state) benchmark::DoNotOptimize(kit::decodePng(png.data(), png.size()).argb.size());
+    state.counters["file_bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_DecodePngPastItsRows)->Arg(0)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeJpeg256(benchmark::State& state) {
     const auto jpeg = testimages::jpeg(256, 256, testimages::solid(256, 256, 0xFF336699u));

@@ -51,7 +51,7 @@ std::shared_ptr<Resources> Resources::open(const std::string& name, int dpi) {
         }
         std::unique_ptr<std::istream> stream = display.getResourceAsStream(&classLoader, name);
         if (!stream || stream->peek() == std::char_traits<char>::eof())
-            throw IOException(display.describeUnreadableResource(name));
+            throw IOException(name + " not found", display.describeUnreadableResource(name));
         auto resources = std::make_shared<Resources>(*stream, dpi);
         stream.reset();
         if (name == SYSTEM_RESOURCE) return resources;
@@ -87,6 +87,7 @@ std::shared_ptr<Resources> Resources::getSystemResource() {
         return open(SYSTEM_RESOURCE);
     } catch (const IOException& e) {
         std::cerr << "Resources: the kit's images are not available: " << e.what() << '\n';
+        if (!e.diagnosis().empty()) std::cerr << "Resources: " << e.diagnosis() << '\n';
         return nullptr;
     }
 }

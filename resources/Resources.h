@@ -78,7 +78,9 @@ public:
     /// open(name, -1).
     static std::shared_ptr<Resources> open(const std::string& name);
     /// The bundle file of that name, from the one-file cache or freshly read. Fails with IOException
-    /// only; "/KitResource.res" is never cached.
+    /// only; "/KitResource.res" is never cached. A file that cannot be read (missing, empty, not a file)
+    /// fails with the message name + " not found" and a diagnosis naming the bundle folder and what is
+    /// wrong there.
     static std::shared_ptr<Resources> open(const std::string& name, int dpi);
     /// openLayered(name, -1).
     static std::shared_ptr<Resources> openLayered(const std::string& name);

@@ -11,9 +11,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODR
   exit 1
 fi
 
-# A first build here leaves the tests out (their packages come with scripts/test.sh, which turns them on).
+# A first build here leaves the tests out (their packages come with scripts/test.sh, which turns them on
+# in this same folder and builds only what the program has not already built).
 flags=()
 [ -f build/CMakeCache.txt ] || flags+=(-DBUILD_TESTING=OFF)
-cmake -S . -B build -G Ninja "${flags[@]}" >/dev/null
+bash scripts/configure.sh build "${flags[@]}"
 cmake --build build -j "$(nproc)" --target bandora-free
 exec build/app/bandora-free "$@"

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --test
 
+# The folder scripts/run.sh builds the program in: what it built is reused, the tests are added.
 dir=build
 # Benchmarks on explicitly: a build folder first made by scripts/run.sh has them off.
 flags=(-DBUILD_TESTING=ON -DBANDORA_BENCH=ON)
@@ -21,14 +22,9 @@ if [ "${1:-}" = "--sanitize" ]; then
     rm -rf "$dir"
   fi
 fi
-[ "${CI:-}" = "true" ] && flags+=(-DBANDORA_WERROR=ON)
-# A compiler cache, where one is installed, makes the rebuilds of both compilers cheap; none is needed.
-if command -v ccache >/dev/null; then
-  flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 
 jobs=$(nproc)
-cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+bash scripts/configure.sh "$dir" "${flags[@]}"
 cmake --build "$dir" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Bandora.h"
+#include "kit/graphics/IOException.h"
 #include "kit/platform/Display.h"
 #include "kit/services/AnalyticsService.h"
 #include "kit/ui/Form.h"
@@ -27,6 +28,8 @@ void Bandora::init(const void* /*context*/) {
         // the built-in theme back after a failed installation.
         std::cerr << "bandora-free: theme not installed, using the built-in theme: " << failure.what()
                   << '\n';
+        if (const auto* io = dynamic_cast<const kit::IOException*>(&failure); io && !io->diagnosis().empty())
+            std::cerr << "bandora-free: " << io->diagnosis() << '\n';
     }
 }
 

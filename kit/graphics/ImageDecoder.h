@@ -30,6 +30,9 @@ struct DecoderLimits {
     /// length is ever allocated.
     static constexpr std::size_t PNG_CHUNK_MALLOC_MAX = 1u * 1024 * 1024;
     static constexpr std::uint32_t PNG_CHUNK_CACHE_MAX = 128;
+    /// Bytes of compressed image data libpng reads at a time. Decoding stops with the last row, and of the
+    /// stream after it at most this piece is inflated (up to 1032 bytes out per byte in).
+    static constexpr std::size_t PNG_READ_PIECE = 256;
     /// Most scans a progressive JPEG may have.
     static constexpr int JPEG_MAX_SCANS = 256;
     /// Working memory libjpeg may use (bytes).

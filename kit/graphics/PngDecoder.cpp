@@ -1,9 +1,12 @@
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "kit/graphics/Image.h"
@@ -20,8 +23,22 @@ struct PngInput {
     const std::uint8_t* data;
     std::size_t size;
     std::size_t pos;
+    // Set once the rows are being read, with what tells when the last of them is in.
+    bool readingRows;
+    bool interlaced;
+    png_uint_32 height;
     char error[256];
 };
+
+// What readRows' jump point receives when reading stopped after the last row (errors jump with 1).
+constexpr int kEveryRowIsIn = 2;
+
+bool everyRowIsIn(png_structp png, const PngInput& input) {
+    // With libpng's deinterlacing every pass runs over every row, and the pass number goes past the last
+    // pass (6) once it is done.
+    return input.interlaced ? png_get_current_pass_number(png) > 6
+                            : png_get_current_row_number(png) >= input.height;
+}
 
 void pngError(png_structp png, png_const_charp message) {
     auto* input = static_cast<PngInput*>(png_get_error_ptr(png));
@@ -33,6 +50,10 @@ void pngWarning(png_structp, png_const_charp) {}
 
 void pngRead(png_structp png, png_bytep out, png_size_t length) {
     auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    // After the last row libpng would inflate the rest of the compressed stream, however long it goes on,
+    // only to check it, and then read the chunks after it: none of that changes a pixel, so reading ends
+    // at the first byte asked for once every row is in.
+    if (input->readingRows && everyRowIsIn(png, *input)) png_longjmp(png, kEveryRowIsIn);
     if (length > input->size - input->pos) png_error(png, "truncated data");
     std::memcpy(out, input->data + input->pos, length);
     input->pos += length;
@@ -72,11 +93,48 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
     return true;
 }
 
-bool readRows(png_structp png, png_infop info, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
+// Answers whether every row was read; reading stops right after the last one (see pngRead).
+bool readRows(png_structp png, png_infop info, png_bytepp rows, PngInput& input) {
+    switch (setjmp(png_jmpbuf(png))) {
+        case 0:
+            break;
+        case kEveryRowIsIn:
+            return true;
+        default:
+            return false;
+    }
+    input.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    input.height = png_get_image_height(png, info);
+    input.readingRows = true;
     png_read_image(png, rows);
-    png_read_end(png, info);
     return true;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// libpng checks a chunk's CRC when it has read the chunk to its end, which reading never does for the
+// image data chunk that held the last row. That chunk, the one input.pos lies in, is checked here: whole
+// in the file and matching its CRC. Answers the error, empty when there is none.
+std::string checkLastImageDataChunk(const PngInput& input) {
+    // chunk := length(4, big-endian) type(4) data(length) crc(4 over type and data)
+    std::size_t at = 8;  // past the signature
+    while (at <= input.size && input.size - at >= 8) {
+        const std::uint32_t length = bigEndian32(input.data + at);
+        const std::size_t dataAt = at + 8;
+        if (length > PNG_UINT_31_MAX) break;
+        if (input.pos > dataAt + length) {
+            at = dataAt + length + 4;
+            continue;
+        }
+        if (input.size - dataAt < std::size_t{length} + 4) return "PNG: truncated data";
+        uLong crc = crc32(0, input.data + at + 4, 4);
+        crc = crc32(crc, input.data + dataAt, length);
+        if (crc != bigEndian32(input.data + dataAt + length)) return "PNG: IDAT: CRC error";
+        return {};
+    }
+    return "PNG: truncated data";
 }
 
 struct PngGuard {
@@ -91,7 +149,7 @@ struct PngGuard {
 
 DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
     DecodedImage result;
-    PngInput input{data, size, 0, {}};
+    PngInput input{data, size, 0, false, false, 0, {}};
     PngGuard guard;
     guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, pngError, pngWarning);
     if (guard.png) guard.info = png_create_info_struct(guard.png);
@@ -103,6 +161,9 @@ DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
     png_set_user_limits(guard.png, DecoderLimits::MAX_SIDE, DecoderLimits::MAX_SIDE);
     png_set_chunk_cache_max(guard.png, DecoderLimits::PNG_CHUNK_CACHE_MAX);
     png_set_chunk_malloc_max(guard.png, DecoderLimits::PNG_CHUNK_MALLOC_MAX);
+    // Reading stops at the first byte asked for after the last row, but libpng first inflates what it has
+    // read of the stream (to check the rest): small pieces keep that to at most 256 x 1032 bytes (258 KiB).
+    png_set_compression_buffer_size(guard.png, DecoderLimits::PNG_READ_PIECE);
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -121,8 +182,12 @@ DecodedImage decodePng(const std::uint8_t* data, std::size_t size) {
     auto* bytes = reinterpret_cast<std::uint8_t*>(argb.data());
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = bytes + static_cast<std::size_t>(y) * width * 4;
-    if (!readRows(guard.png, guard.info, rows.data())) {
+    if (!readRows(guard.png, guard.info, rows.data(), input)) {
         result.error = std::string("PNG: ") + input.error;
+        return result;
+    }
+    if (std::string error = checkLastImageDataChunk(input); !error.empty()) {
+        result.error = std::move(error);
         return result;
     }
     for (std::size_t i = 0; i < argb.size(); ++i) {

@@ -147,7 +147,7 @@ std::string Display::describeUnreadableResource(const std::string& name) const {
     auto status = std::filesystem::status(path, ec);
     switch (status.type()) {
         case std::filesystem::file_type::not_found:
-            return name + " not found in " + folder;
+            return where + " does not exist";
         case std::filesystem::file_type::directory:
             return where + " is a folder, not a file";
         case std::filesystem::file_type::fifo:

@@ -87,8 +87,8 @@ public:
     /// The anchor is accepted for the callers' sake and plays no part in the lookup.
     std::unique_ptr<std::istream> getResourceAsStream(const void* anchor, const std::string& name) const;
     /// Why name cannot be read from the bundle, for a message: it names the bundle folder and what is
-    /// wrong ("/theme.res not found in /usr/share/bandora-free", "... is a FIFO, not a file", "... is a
-    /// folder, not a file", "... is empty").
+    /// wrong ("/theme.res in /usr/share/bandora-free does not exist", "... is a FIFO, not a file", "... is
+    /// a folder, not a file", "... is empty").
     std::string describeUnreadableResource(const std::string& name) const;
 
     std::string getPlatformName() const;

@@ -28,6 +28,19 @@ std::vector<std::uint32_t> gradient(int width, int height) {
     return pixels;
 }
 
+// ThreadSanitizer and MemorySanitizer shadow every byte the program touches with as much memory or more,
+// which the process's resident size counts as growth. Bounds relative to the picture are measured in the
+// builds the project makes: plain (either compiler) and AddressSanitizer's, whose shadow is an eighth.
+#if defined(__SANITIZE_THREAD__)
+#define SHADOW_AS_LARGE_AS_THE_MEMORY "ThreadSanitizer"
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SHADOW_AS_LARGE_AS_THE_MEMORY "ThreadSanitizer"
+#elif __has_feature(memory_sanitizer)
+#define SHADOW_AS_LARGE_AS_THE_MEMORY "MemorySanitizer"
+#endif
+#endif
+
 // The most resident memory this process has held so far, in KiB.
 long peakResidentKiB() {
     rusage usage{};
@@ -116,6 +129,8 @@ TEST(ImageDecode, BrokenInputGivesAClearErrorNotACrash) {
         {"png signature only", truncate(png, 8), "PNG: truncated data"},
         {"png cut inside the pixel data", truncate(png, png.size() - 20), "PNG: "},
         {"png header crc broken", flip(png, 29), "PNG: "},
+        {"png image data crc broken", flip(png, png.size() - 13), "PNG: IDAT: CRC error"},
+        {"png image data cut inside its crc", truncate(png, png.size() - 14), "PNG: truncated data"},
         {"png zero width", testimages::pngHeaderOnly(0, 5), "PNG: "},
         {"jpeg cut in half", truncate(jpeg, jpeg.size() / 2), "JPEG: "},
         {"jpeg marker only", truncate(jpeg, 3), "JPEG: "},
@@ -201,6 +216,41 @@ TEST(ImageDecode, PngAncillaryChunksDoNotChangeThePixels) {
     }
 }
 
+TEST(ImageDecode, PngReadingEndsWithTheLastRow) {
+    // Files whose image data chunk, right after the last row, gives way to one that claims 2 GiB and holds a
+    // few bytes of garbage, with no end chunk: nothing of it is read, so the picture comes back whole. Where
+    // libpng would go on it inflates the rest of the stream and reads the chunks after it, which for a
+    // stream that goes on for a gigabyte of zeros costs seconds.
+    const auto pixels = gradient(4, 3);
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < 3; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < 4; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 4 + x];
+            raw.insert(raw.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                   static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
+        }
+    }
+    auto cutAfterTheImageData = [](std::vector<std::uint8_t> bytes) {
+        bytes.resize(bytes.size() - 12);  // the end chunk
+        testimages::putBE32(bytes, 0x7FFFFFF0u);
+        bytes.insert(bytes.end(), {'I', 'D', 'A', 'T', 0xDE, 0xAD, 0xBE, 0xEF, 0x01, 0x02, 0x03, 0x04});
+        return bytes;
+    };
+    const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
+        {"the stream ends with the rows", cutAfterTheImageData(testimages::png(4, 3, pixels))},
+        {"interlaced, the stream ends with the rows",
+         cutAfterTheImageData(testimages::png(4, 3, pixels, true))},
+        {"the stream goes on past the rows",
+         cutAfterTheImageData(testimages::pngOfStream(4, 3, testimages::zlibStream(raw, 0, false)))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        kit::DecodedImage decoded = kit::decodePng(bytes.data(), bytes.size());
+        EXPECT_EQ(decoded.error, "") << name;
+        EXPECT_EQ(decoded.argb, pixels) << name;
+    }
+}
+
 TEST(ImageDecode, PngChunkClaimingMoreThanTheFileFailsWithoutMemoryForItsClaim) {
     // A 41-byte file whose last chunk header claims 1.5 GB: the claim must neither be allocated nor read
     // for, whichever chunk makes it. The first four are the ones libpng buffers whole when it reads them.
@@ -217,6 +267,11 @@ TEST(ImageDecode, PngChunkClaimingMoreThanTheFileFailsWithoutMemoryForItsClaim) 
 }
 
 TEST(ImageDecode, PngDecodingHoldsThePictureOnlyOnce) {
+#ifdef SHADOW_AS_LARGE_AS_THE_MEMORY
+    GTEST_SKIP() << "built with " SHADOW_AS_LARGE_AS_THE_MEMORY
+                    ", whose shadow memory grows with every byte the picture takes: this bound is "
+                    "measured in the plain and AddressSanitizer builds";
+#endif
     // 16-bit RGBA, the widest rows libpng works on: the decoded picture takes 4 bytes per pixel, and
     // everything else decoding needs stays within a fraction of that.
     constexpr int side = 2048;

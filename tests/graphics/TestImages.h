@@ -2,6 +2,7 @@
 // Writes small PNG and JPEG files in memory for the graphics tests.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace testimages {
 
@@ -220,6 +222,61 @@ inline std::vector<std::uint8_t> pngChunkClaim(const char (&type)[5], std::uint3
     putBE32(out, crc32(chunk.data(), chunk.size()));
     putBE32(out, length);
     out.insert(out.end(), type, type + 4);
+    return out;
+}
+
+/// Appends a chunk as a PNG file holds it: length, type, data, and the CRC of type and data.
+inline void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
+                     const std::vector<std::uint8_t>& data) {
+    putBE32(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    putBE32(out, crc32(typed.data(), typed.size()));
+}
+
+/// The zlib stream of `raw` followed by `zeros` zero bytes. Unfinished, it stops right after them (flushed
+/// to a byte boundary), as a stream that goes on would look when cut there.
+inline std::vector<std::uint8_t> zlibStream(const std::vector<std::uint8_t>& raw, std::size_t zeros,
+                                            bool finished) {
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit failed");
+    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    auto feed = [&](const std::uint8_t* data, std::size_t size, int flush) {
+        z.next_in = const_cast<Bytef*>(data);
+        z.avail_in = static_cast<uInt>(size);
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            if (deflate(&z, flush) == Z_STREAM_ERROR) throw std::runtime_error("deflate failed");
+            out.insert(out.end(), buffer.data(), z.next_out);
+        } while (z.avail_out == 0 || z.avail_in > 0);
+    };
+    feed(raw.data(), raw.size(), Z_NO_FLUSH);
+    const std::vector<std::uint8_t> block(64 * 1024, 0);
+    for (std::size_t left = zeros; left > 0;) {
+        const std::size_t n = std::min(left, block.size());
+        feed(block.data(), n, Z_NO_FLUSH);
+        left -= n;
+    }
+    feed(nullptr, 0, finished ? Z_FINISH : Z_SYNC_FLUSH);
+    deflateEnd(&z);
+    return out;
+}
+
+/// A non-interlaced 8-bit RGBA PNG of width x height whose image data is `stream`, in one IDAT chunk,
+/// followed by IEND.
+inline std::vector<std::uint8_t> pngOfStream(std::uint32_t width, std::uint32_t height,
+                                             const std::vector<std::uint8_t>& stream) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    putBE32(header, width);
+    putBE32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    putChunk(out, "IHDR", header);
+    putChunk(out, "IDAT", stream);
+    putChunk(out, "IEND", {});
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -219,9 +220,10 @@ TEST_F(PreferencesTest, SomethingOtherThanAFileReadsAsEmptyWithoutWaiting) {
             if (!ok) std::cerr << "stuck " << stuck << ", warning: " << warning;
             ::_exit(ok ? 0 : 1);
         }
+        // Beyond the child's own 30 s for a stuck read, so that a hang fails the case instead of stalling it.
         int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(testsupport::endsWithin(child, std::chrono::seconds(60), status)) << "the child hung";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         std::filesystem::remove_all(dir_.path());
         std::filesystem::create_directory(dir_.path());
     }
@@ -262,20 +264,23 @@ TEST_F(PreferencesTest, ProcessesExchangingAtOnceSeeTheOldValueExactlyOnceAndKee
         ::close(go[0]);
         ::close(ready[1]);
         ::close(report[1]);
-        // Until every child has had its first look (or is gone).
-        for (char r = 0; ::read(ready[0], &r, 1) == 1;) {
+        // Until every child has had its first look (or is gone). The bounds here and below are generous,
+        // only so that a hang fails the round instead of stalling it.
+        pollfd readyEnd{ready[0], POLLIN, 0};
+        for (char r = 0; ::poll(&readyEnd, 1, 30000) == 1 && ::read(ready[0], &r, 1) == 1;) {
         }
         ::close(ready[0]);
         ::close(go[1]);  // all start at once
+        for (pid_t child : children) {
+            int status = 0;
+            EXPECT_TRUE(testsupport::endsWithin(child, std::chrono::seconds(30), status)) << "a child hung";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        // Every writer has ended: the answers are all in the pipe.
         std::string answers;
         char answer = 0;
         while (::read(report[0], &answer, 1) == 1) answers.push_back(answer);
         ::close(report[0]);
-        for (pid_t child : children) {
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        }
         EXPECT_EQ(answers.size(), static_cast<std::size_t>(PROCESSES));
         EXPECT_EQ(std::count(answers.begin(), answers.end(), 'T'), 1) << answers;
 
@@ -365,7 +370,8 @@ TEST_F(PreferencesTest, StaleTemporariesAreRemovedAtStart) {
     // as alive).
     pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
-    ::waitpid(dead, nullptr, 0);
+    int status = 0;
+    ASSERT_TRUE(testsupport::endsWithin(dead, std::chrono::seconds(30), status));
     const std::string stale = "preferences.tmp." + std::to_string(dead) + ".AbC123";
     const std::string live = "preferences.tmp." + std::to_string(::getppid()) + ".XyZ789";
     const std::string own = "preferences.tmp." + std::to_string(::getpid()) + ".Own000";
@@ -448,8 +454,8 @@ TEST_F(PreferencesTest, FailedWriteSaysWhatHappenedToTheFile) {
             ::_exit(ok ? 0 : 1);
         }
         int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(testsupport::endsWithin(child, std::chrono::seconds(30), status)) << "the child hung";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(std::filesystem::exists(file()), c.previousFile);
     }
 }
@@ -521,8 +527,8 @@ TEST_F(PreferencesTest, KillAtRandomMomentsLeavesTheOldOrTheNewValue) {
     pid_t reader = ::fork();
     if (reader == 0) ::_exit(Preferences::get("fixed", "") == "untouched" ? 0 : 1);
     int status = 0;
-    ::waitpid(reader, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(testsupport::endsWithin(reader, std::chrono::seconds(30), status)) << "the reader hung";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(listDirectory(dir_.path()), std::vector<std::string>{"preferences"});
 }
 

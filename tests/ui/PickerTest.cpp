@@ -158,4 +158,38 @@ TEST(PickerList, OpensAtItsPickerAsWideAsItsEntries) {
     EXPECT_EQ(atFar.list.y + atFar.list.height, kHeight);
 }
 
+// Every call into the chooser holds it until the call returns. The listeners run inside the call that
+// took the choice, so they may still ask that chooser, also after one of them opened a new one in its place:
+// a key and a click that choose, a key and a click that cancel.
+TEST_F(PickerTest, TheChooserThatTookTheChoiceLastsUntilItsCallReturns) {
+    Chooser* chooser = nullptr;
+    std::vector<int> highlights;
+    port.runOnEdtAndWait([&] {
+        picker->addActionListener(makeActionListener([&](ActionEvent&) {
+            highlights.push_back(chooser->getHighlight());
+            picker->openChooser();
+            highlights.push_back(chooser->getHighlight());
+        }));
+    });
+    auto current = [&] { return port.callOnEdt([&] { return picker->getComponentForm()->getChooser(); }); };
+    port.openPicker(picker);
+    chooser = current();
+    port.pressKey(Key::Down);
+    port.pressKey(Key::Enter);  // "1"
+
+    chooser = current();
+    const auto geo = port.callOnEdt([&] { return chooser->layout(); });
+    const int x = geo.x + geo.width / 2;
+    const int y = geo.y + geo.padding + (3 - geo.firstRow) * geo.rowHeight + geo.rowHeight / 2;
+    ASSERT_EQ(geo.rowAt(x, y), 3);
+    port.click(x, y);  // "3"
+
+    chooser = current();
+    port.pressKey(Key::Escape);
+    chooser = current();
+    port.click(1, 1);
+    EXPECT_EQ(highlights, (std::vector<int>{1, 1, 1, 1, 3, 3, 3, 3}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "3", "3", "3"}));
+}
+
 }  // namespace
