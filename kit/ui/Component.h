@@ -129,7 +129,8 @@ public:
     virtual void dragEnded() {}
 
     /// A key went down while this component has the focus; answers whether it used the key (an unused
-    /// one goes on to the form: Tab moves the focus, a dialog takes Enter and Escape).
+    /// one goes on to the form: Tab moves the focus, a dialog takes Enter and Escape). A key that types
+    /// is left unused: the text it commits follows, and the text of a used key is dropped.
     virtual bool keyPressed(const KeyEvent& /*event*/) { return false; }
     /// Text the user committed (typed characters) while this component has the focus.
     virtual bool textEntered(const std::string& /*text*/) { return false; }

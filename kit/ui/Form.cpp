@@ -356,10 +356,8 @@ void Form::pointerWheel(int x, int y, int notches) {
 
 bool Form::keyPressed(const KeyEvent& event) {
     KIT_ASSERT_EDT();
-    if (auto chooser = chooser_) {
-        chooser->keyPressed(event);
-        return true;
-    }
+    // The open list takes every key from the form; the keys it has no use for type into its search.
+    if (auto chooser = chooser_) return chooser->keyPressed(event);
     if (auto focused = getFocused(); focused && focused->keyPressed(event)) return true;
     if (event.key == Key::Tab && !event.ctrl() && !event.alt()) {
         moveFocus(event.shift());

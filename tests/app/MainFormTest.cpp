@@ -346,6 +346,40 @@ TEST(MainFormKeys, TabVisitsTheChannelPageInReadingOrder) {
     EXPECT_EQ(h.port().callOnEdt([&] { return m.getForm()->getFocused(); }), nullptr);
 }
 
+// Keys as a keyboard sends them: a key, then the text it types, which may come after the key was handled.
+TEST(MainFormKeys, SpaceOpensTheChannelListOnTheTypedChannel) {
+    AppHarness h;
+    h.launch();
+    auto& m = h.main();
+    h.port().click(m.getChannelField());
+    h.port().pressKey(kit::keyOf('9'), "9");
+    const auto shown = h.texts(m.getChannelResultContainer());
+    h.port().pressKey(kit::Key::Tab);
+    ASSERT_EQ(h.port().callOnEdt([&] { return m.getForm()->getFocused(); }), m.getChannelPicker());
+    h.port().pressKey(kit::Key::Space, " ");
+    ASSERT_EQ(h.port().getOpenPicker(), m.getChannelPicker());
+    h.port().pressKey(kit::Key::Enter);
+    EXPECT_EQ(h.port().callOnEdt([&] { return m.getChannelPicker()->getSelectedString(); }), "9");
+    EXPECT_EQ(h.port().callOnEdt([&] { return m.getChannelField()->getText(); }), "9");
+    EXPECT_EQ(h.texts(m.getChannelResultContainer()), shown);
+}
+
+TEST(MainFormKeys, TabThenSpaceClosesTheMessageOfALetterInTheChannelField) {
+    AppHarness h;
+    h.launch();
+    auto& m = h.main();
+    h.port().click(m.getChannelField());
+    h.port().pressKey(kit::keyOf('a'), "a");
+    const std::pair<std::string, std::string> message{"Only numeric values",
+                                                      "Please enter a valid numeric value"};
+    ASSERT_EQ(h.dialog(), message);
+    h.port().pressKey(kit::Key::Tab);
+    h.port().pressKey(kit::Key::Space, " ");
+    EXPECT_EQ(h.dialog(), std::nullopt);
+    h.port().pressKey(kit::keyOf('5'), "5");
+    EXPECT_EQ(h.port().callOnEdt([&] { return m.getChannelField()->getText(); }), "5");
+}
+
 TEST(MainFormKeys, TypingAfterTabsDoesWhatTypingAfterAClickDoes) {
     // What the channel row shows after the same keys, reached once by a click and once by Tab.
     auto reach = [](bool byKeyboard) {
