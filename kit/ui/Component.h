@@ -82,6 +82,8 @@ public:
     void setEnabled(bool enabled);
     bool isFocusable() const { return focusable_; }
     void setFocusable(bool focusable) { focusable_ = focusable; }
+    /// Whether this is the focus owner of the form the keys go to (the current one). The focus owner of
+    /// a form beneath a message keeps its place there but has no focus until that form is current again.
     bool hasFocus() const;
     /// Selected look (a chosen radio button, a focused field).
     virtual bool isSelectedState() const { return hasFocus(); }
