@@ -18,7 +18,8 @@ void pointerReleased(int x, int y);
 void wheel(int x, int y, int notches);
 void keyPressed(Key key, int modifiers);
 void keyReleased(Key key, int modifiers);
-/// Text the user committed: typed characters, already composed.
+/// Text the user committed: typed characters, already composed. Text that a key press commits comes
+/// after that press and before the next key event; when the press acted, its text is dropped.
 void textEntered(const std::string& text);
 /// The screen changed size: the current form lays itself out again.
 void screenResized();
