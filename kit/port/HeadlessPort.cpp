@@ -233,6 +233,12 @@ void HeadlessPort::pressKey(Key key, int modifiers) {
     keyUp(key, modifiers);
 }
 
+void HeadlessPort::pressKey(Key key, const std::string& text, int modifiers) {
+    keyDown(key, modifiers);
+    textInput(text);
+    keyUp(key, modifiers);
+}
+
 void HeadlessPort::click(int x, int y) {
     pointerPress(x, y);
     pointerRelease(x, y);
@@ -292,9 +298,16 @@ void HeadlessPort::choosePickerEntry(const std::string& entry) {
     const auto index = callOnEdt([&] { return ComponentTree::current().findChooserEntry(entry); });
     if (!index)
         throw std::invalid_argument("HeadlessPort::choosePickerEntry: \"" + entry + "\" is not an entry");
-    post([] { input::keyPressed(Key::Home, 0); });
-    for (int i = 0; i < *index; ++i) post([] { input::keyPressed(Key::Down, 0); });
-    post([] { input::keyPressed(Key::Enter, 0); });
+    // Each key goes down and up as on a keyboard, queued at once rather than waited for one by one.
+    auto press = [this](Key key) {
+        post([key] {
+            input::keyPressed(key, 0);
+            input::keyReleased(key, 0);
+        });
+    };
+    press(Key::Home);
+    for (int i = 0; i < *index; ++i) press(Key::Down);
+    press(Key::Enter);
     waitForIdle();
 }
 

@@ -99,6 +99,10 @@ public:
     /// What a person does, made of the raw input above; components are located with ComponentTree.
     /// A key pressed and released.
     void pressKey(Key key, int modifiers = 0);
+    /// A key that commits text, as a keyboard delivers it: the key going down, its text, the key going
+    /// up. Each is handled with the EDT idle before the next arrives, as in a window where the text
+    /// comes after the press was handled.
+    void pressKey(Key key, const std::string& text, int modifiers = 0);
     void click(int x, int y);
     /// count clicks in quick succession at one point (2: a double click, 3: a triple click).
     void click(int x, int y, int count);

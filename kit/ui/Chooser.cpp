@@ -108,9 +108,9 @@ void Chooser::wheel(int notches) {
         std::clamp(geo.firstRow - notches * kWheelRows, 0, std::max(0, geo.rowCount - geo.visibleRows));
 }
 
-void Chooser::keyPressed(const KeyEvent& event) {
+bool Chooser::keyPressed(const KeyEvent& event) {
     auto picker = picker_.lock();
-    if (!picker) return;
+    if (!picker) return false;
     const Geometry geo = layout();
     const int page = std::max(1, geo.visibleRows - 1);
     switch (event.key) {
@@ -140,8 +140,10 @@ void Chooser::keyPressed(const KeyEvent& event) {
                 choose(picker->getStrings()[static_cast<std::size_t>(highlight_)]);
             break;
         default:
-            break;
+            // Letters and digits arrive as text for the type-ahead.
+            return false;
     }
+    return true;
 }
 
 void Chooser::textEntered(const std::string& text) {

@@ -56,7 +56,8 @@ public:
     void pointerReleased(int x, int y);
     /// Scrolls by notches of the wheel, positive towards the top of the list.
     void wheel(int notches);
-    void keyPressed(const KeyEvent& event);
+    /// The list's keys (arrows, pages, Home, End, Enter, Escape); answers whether the key was one.
+    bool keyPressed(const KeyEvent& event);
     void textEntered(const std::string& text);
 
 private:

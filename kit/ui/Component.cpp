@@ -1,5 +1,6 @@
 #include "kit/ui/Component.h"
 
+#include "kit/platform/Display.h"
 #include "kit/ui/Container.h"
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/EventLoop.h"
@@ -111,7 +112,8 @@ void Component::setEnabled(bool enabled) {
 
 bool Component::hasFocus() const {
     Form* form = getComponentForm();
-    return form != nullptr && form->getFocused().get() == this;
+    return form != nullptr && form->getFocused().get() == this &&
+           Display::getInstance().getCurrent().get() == form;
 }
 
 Dimension Component::getPreferredSize() {

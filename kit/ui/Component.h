@@ -82,6 +82,8 @@ public:
     void setEnabled(bool enabled);
     bool isFocusable() const { return focusable_; }
     void setFocusable(bool focusable) { focusable_ = focusable; }
+    /// Whether this is the focus owner of the form the keys go to (the current one). The focus owner of
+    /// a form beneath a message keeps its place there but has no focus until that form is current again.
     bool hasFocus() const;
     /// Selected look (a chosen radio button, a focused field).
     virtual bool isSelectedState() const { return hasFocus(); }
@@ -147,7 +149,8 @@ public:
     virtual void dragEnded() {}
 
     /// A key went down while this component has the focus; answers whether it used the key (an unused
-    /// one goes on to the form: Tab moves the focus, a dialog takes Enter and Escape).
+    /// one goes on to the form: Tab moves the focus, a dialog takes Enter and Escape). A key that types
+    /// is left unused: the text it commits follows, and the text of a used key is dropped.
     virtual bool keyPressed(const KeyEvent& /*event*/) { return false; }
     /// Text the user committed (typed characters) while this component has the focus.
     virtual bool textEntered(const std::string& /*text*/) { return false; }

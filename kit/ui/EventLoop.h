@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/platform/EventDispatch.h"
+#include "kit/ui/KeyStroke.h"
 
 namespace kit {
 
@@ -48,6 +49,9 @@ public:
     void addAnimation(Animation animation);
     bool hasAnimations() const { return !animations_.empty(); }
 
+    /// The keystroke the key events of this loop belong to; EDT only.
+    KeyStroke& getKeyStroke() { return keyStroke_; }
+
     /// Marks the current form for painting at the end of the pass.
     void requestRepaint() { repaintRequested_ = true; }
     /// Installs the painter that draws a dirty form (none: repaint requests are only counted).
@@ -80,6 +84,7 @@ private:
     std::thread thread_;
     std::atomic<std::thread::id> edtId_{};
     std::vector<Animation> animations_;
+    KeyStroke keyStroke_;
     bool repaintRequested_ = false;
     std::uint64_t paintCount_ = 0;
     Painter painter_;

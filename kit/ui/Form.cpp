@@ -168,23 +168,10 @@ void Form::setFocused(const std::shared_ptr<Component>& component) {
 }
 
 std::vector<std::shared_ptr<Component>> Form::getFocusOrder() {
+    // The tree, not the screen: where a layout puts a container (tabs as a column at the left, say) must
+    // not pull its stops ahead of the content they belong after.
     std::vector<std::shared_ptr<Component>> order;
     collectFocusable(*this, order);
-    // Rows first: sorted by their middles, then a component whose middle lies within the first of a
-    // row joins that row, and each row is read from the left.
-    auto middle = [](const std::shared_ptr<Component>& c) { return c->getAbsoluteY() + c->getHeight() / 2; };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const auto& a, const auto& b) { return middle(a) < middle(b); });
-    for (std::size_t start = 0; start < order.size();) {
-        const int top = order[start]->getAbsoluteY();
-        const int bottom = top + order[start]->getHeight();
-        std::size_t end = start + 1;
-        while (end < order.size() && middle(order[end]) >= top && middle(order[end]) < bottom) ++end;
-        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(start),
-                         order.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](const auto& a, const auto& b) { return a->getAbsoluteX() < b->getAbsoluteX(); });
-        start = end;
-    }
     return order;
 }
 
@@ -397,10 +384,8 @@ void Form::pointerWheel(int x, int y, int notches) {
 
 bool Form::keyPressed(const KeyEvent& event) {
     KIT_ASSERT_EDT();
-    if (auto chooser = chooser_) {
-        chooser->keyPressed(event);
-        return true;
-    }
+    // The open list takes every key from the form; the keys it has no use for type into its search.
+    if (auto chooser = chooser_) return chooser->keyPressed(event);
     if (auto focused = getFocused(); focused && focused->keyPressed(event)) return true;
     if (event.key == Key::Tab && !event.ctrl() && !event.alt()) {
         moveFocus(event.shift());

@@ -58,8 +58,11 @@ public:
     /// component that lost it and then the one that gained it.
     std::shared_ptr<Component> getFocused() const { return focused_.lock(); }
     void setFocused(const std::shared_ptr<Component>& component);
-    /// The components Tab visits, in reading order: top to bottom, then left to right. Only visible,
-    /// enabled, focusable components not clipped away by their containers take part.
+    /// The components Tab visits, in the order of the component tree: depth first, each container's
+    /// children in the order they were added (rows, cells and pages are added in reading order; a
+    /// Tabs holds its pages before its tab row), so the same stops come in the same order whatever
+    /// side a layout puts a container on. Only visible, enabled, focusable components not clipped
+    /// away by their containers take part.
     std::vector<std::shared_ptr<Component>> getFocusOrder();
     /// Moves the focus to the next (or previous) component of the focus order, wrapping around, and
     /// scrolls it into view. With nothing focused the first (or last) one gets it.

@@ -17,6 +17,11 @@ std::shared_ptr<Form> current() {
     return Display::getInstance().getCurrent();
 }
 
+KeyStroke* keyStroke() {
+    auto* loop = EventLoop::current();
+    return loop != nullptr ? &loop->getKeyStroke() : nullptr;
+}
+
 }  // namespace
 
 void pointerPressed(int x, int y, int clicks) {
@@ -40,16 +45,25 @@ void wheel(int x, int y, int notches) {
 }
 
 void keyPressed(Key key, int modifiers) {
-    if (auto form = current()) form->keyPressed(KeyEvent{key, modifiers});
+    auto form = current();
+    KeyStroke* stroke = keyStroke();
+    const auto press = stroke ? stroke->pressStarted() : 0;
+    const bool used = form && form->keyPressed(KeyEvent{key, modifiers});
+    if (stroke) stroke->pressEnded(press, used);
 }
 
 void keyReleased(Key /*key*/, int /*modifiers*/) {
-    // Every key acts as it goes down; the release only ends it.
+    // Every key acts as it goes down; the release only ends its keystroke.
     current();
+    if (KeyStroke* stroke = keyStroke()) stroke->released();
 }
 
 void textEntered(const std::string& text) {
-    if (auto form = current(); form && !text.empty()) form->textEntered(utf8::makeValid(text));
+    auto form = current();
+    // The text of a key that acted is not typed: not into what the key opened, nor into the form that a
+    // message the key closed leaves showing when the text comes in a later pass.
+    if (KeyStroke* stroke = keyStroke(); stroke && !stroke->textIsTyped()) return;
+    if (form && !text.empty()) form->textEntered(utf8::makeValid(text));
 }
 
 void screenResized() {

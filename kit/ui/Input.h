@@ -24,6 +24,8 @@ void keyPressed(Key key, int modifiers);
 void keyReleased(Key key, int modifiers);
 /// Text the user committed: typed characters, already composed. It is made valid UTF-8 here (see
 /// utf8::makeValid), where it enters the kit, so that what receives it can count and cut it in characters.
+/// Text that a key press commits comes after that press and before the next key event; when the press
+/// acted, its text is dropped.
 void textEntered(const std::string& text);
 /// The screen changed size: the current form lays itself out again.
 void screenResized();

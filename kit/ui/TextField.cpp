@@ -375,9 +375,7 @@ bool TextField::keyPressed(const KeyEvent& event) {
             // the focus on or disabled the field), it takes the next key as the start of another.
             if (hasFocus()) beginEditing();
             return true;
-        // Typed characters arrive as text; the Space key itself is not an edit.
-        case Key::Space:
-            return true;
+        // Typed characters, the space among them, arrive as text: their keys are left unused.
         default:
             return false;
     }

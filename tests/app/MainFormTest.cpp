@@ -344,22 +344,60 @@ TEST(MainForm, AnUnsafeShopHostFallsBackToTheDefault) {
 
 namespace {
 
-TEST(MainFormKeys, TabVisitsTheChannelPageInReadingOrder) {
+// The page first, then the tab buttons, whether they are a row at the bottom or a column at the left.
+TEST(MainFormKeys, TabVisitsTheChannelPageInReadingOrderThenTheTabs) {
+    for (const auto& options : {HarnessOptions{}, landscape()}) {
+        SCOPED_TRACE(std::to_string(options.width) + "x" + std::to_string(options.height));
+        AppHarness h(options);
+        h.launch();
+        auto& m = h.main();
+        const auto order = h.port().callOnEdt([&] { return m.getForm()->getFocusOrder(); });
+        ASSERT_EQ(order.size(), 8u);
+        const std::vector<std::shared_ptr<kit::Component>> lookup{
+            m.getTypePicker(), m.getChannelField(), m.getChannelPicker(), m.getSubchannelField(),
+            m.getSubchannelPicker()};
+        for (std::size_t i = 0; i < lookup.size(); ++i) EXPECT_EQ(order[i].get(), lookup[i].get()) << i;
+        EXPECT_EQ(order[5]->getComponentType(), "Button");  // the promotion
+        EXPECT_EQ(
+            h.port().callOnEdt([&] { return order[6]->getDisplayText() + "," + order[7]->getDisplayText(); }),
+            "Channel,Frequency");
+        // Nothing has the focus until the first Tab.
+        EXPECT_EQ(h.port().callOnEdt([&] { return m.getForm()->getFocused(); }), nullptr);
+    }
+}
+
+// Keys as a keyboard sends them: a key, then the text it types, which may come after the key was handled.
+TEST(MainFormKeys, SpaceOpensTheChannelListOnTheTypedChannel) {
     AppHarness h;
     h.launch();
     auto& m = h.main();
-    const auto order = h.port().callOnEdt([&] { return m.getForm()->getFocusOrder(); });
-    ASSERT_EQ(order.size(), 8u);
-    const std::vector<std::shared_ptr<kit::Component>> lookup{m.getTypePicker(), m.getChannelField(),
-                                                              m.getChannelPicker(), m.getSubchannelField(),
-                                                              m.getSubchannelPicker()};
-    for (std::size_t i = 0; i < lookup.size(); ++i) EXPECT_EQ(order[i], lookup[i]) << i;
-    EXPECT_EQ(order[5]->getComponentType(), "Button");  // the promotion
-    EXPECT_EQ(
-        h.port().callOnEdt([&] { return order[6]->getDisplayText() + "," + order[7]->getDisplayText(); }),
-        "Channel,Frequency");
-    // Nothing has the focus until the first Tab.
-    EXPECT_EQ(h.port().callOnEdt([&] { return m.getForm()->getFocused(); }), nullptr);
+    h.port().click(m.getChannelField());
+    h.port().pressKey(kit::keyOf('9'), "9");
+    const auto shown = h.texts(m.getChannelResultContainer());
+    h.port().pressKey(kit::Key::Tab);
+    ASSERT_EQ(h.port().callOnEdt([&] { return m.getForm()->getFocused(); }), m.getChannelPicker());
+    h.port().pressKey(kit::Key::Space, " ");
+    ASSERT_EQ(h.port().getOpenPicker(), m.getChannelPicker());
+    h.port().pressKey(kit::Key::Enter);
+    EXPECT_EQ(h.port().callOnEdt([&] { return m.getChannelPicker()->getSelectedString(); }), "9");
+    EXPECT_EQ(h.port().callOnEdt([&] { return m.getChannelField()->getText(); }), "9");
+    EXPECT_EQ(h.texts(m.getChannelResultContainer()), shown);
+}
+
+TEST(MainFormKeys, TabThenSpaceClosesTheMessageOfALetterInTheChannelField) {
+    AppHarness h;
+    h.launch();
+    auto& m = h.main();
+    h.port().click(m.getChannelField());
+    h.port().pressKey(kit::keyOf('a'), "a");
+    const std::pair<std::string, std::string> message{"Only numeric values",
+                                                      "Please enter a valid numeric value"};
+    ASSERT_EQ(h.dialog(), message);
+    h.port().pressKey(kit::Key::Tab);
+    h.port().pressKey(kit::Key::Space, " ");
+    EXPECT_EQ(h.dialog(), std::nullopt);
+    h.port().pressKey(kit::keyOf('5'), "5");
+    EXPECT_EQ(h.port().callOnEdt([&] { return m.getChannelField()->getText(); }), "5");
 }
 
 TEST(MainFormKeys, TypingAfterTabsDoesWhatTypingAfterAClickDoes) {

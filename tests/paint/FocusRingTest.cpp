@@ -217,6 +217,32 @@ INSTANTIATE_TEST_SUITE_P(Stops, AppFocus, ::testing::Combine(::testing::Bool(), 
                                     std::get<1>(info.param).name;
                          });
 
+// Only what takes the keys shows the focus: under a message the field that keeps the form's focus looks
+// as it would unfocused, and it shows the focus again once the message is closed.
+TEST(FocusBeneathAMessage, TheFormBeneathShowsNone) {
+    AppOnScreen app(400, 720, bundleDir());
+    app.selectTab(1);
+    auto field = app.main().getFrequencySearchField();
+    app.search(field, "..");
+    ASSERT_NE(app.port().getCurrentDialog(), nullptr);
+    auto form = app.main().getForm();
+    ASSERT_EQ(app.port().callOnEdt([&] { return form->getFocused(); }), field);
+    EXPECT_FALSE(app.port().callOnEdt([&] { return field->hasFocus(); }));
+    const Screen kept{app.render(), 400, 720};
+    app.port().runOnEdtAndWait([&] { form->setFocused(nullptr); });
+    const Screen unfocused{app.render(), 400, 720};
+    const Bounds r = app.port().callOnEdt([&] { return boundsOnScreen(*field); });
+    int differing = 0;
+    for (int y = std::max(0, r.y - 4); y < std::min(720, r.y + r.h + 4); ++y) {
+        for (int x = std::max(0, r.x - 4); x < std::min(400, r.x + r.w + 4); ++x)
+            differing += !near(kept.at(x, y), unfocused.at(x, y));
+    }
+    EXPECT_EQ(differing, 0);
+    app.port().runOnEdtAndWait([&] { form->setFocused(field); });
+    app.port().pressDialogButton("Ok");
+    EXPECT_TRUE(app.port().callOnEdt([&] { return field->hasFocus(); }));
+}
+
 // Colours the kit has to find a ring for: a component on a container on the form, each with its own
 // background (or none).
 struct Colours {

@@ -321,6 +321,44 @@ TEST_F(KeyboardTest, TheFocusedComponentShowsItsSelectedStyle) {
     EXPECT_TRUE(port.callOnEdt([&] { return &first->getCurrentStyle() == &first->getStyle(); }));
 }
 
+// A keyboard sends the text a key types after the key itself, often to a later pass of the event loop.
+TEST_F(KeyboardTest, TheSpaceThatOpensTheListIsNotTypedIntoIt) {
+    port.runOnEdtAndWait([&] {
+        picker->setStrings({" ", "1", "9"});
+        picker->setSelectedString("9");
+    });
+    port.pressKey(Key::Tab);
+    port.pressKey(Key::Space, " ");
+    ASSERT_NE(port.getOpenPicker(), nullptr);
+    EXPECT_EQ(port.callOnEdt([&] { return form->getChooser()->getHighlight(); }), 2);
+    port.pressKey(Key::Enter);
+    EXPECT_EQ(log, std::vector<std::string>{"picked 9"});
+}
+
+TEST_F(KeyboardTest, TheSpaceThatPressesAButtonTypesNothingWhereItsActionLeads) {
+    port.runOnEdtAndWait([&] {
+        button->addActionListener(makeActionListener([&](ActionEvent&) { form->setFocused(second); }));
+        form->setFocused(button);
+    });
+    port.pressKey(Key::Space, " ");
+    EXPECT_EQ(focusName(), "second");
+    port.pressKey(keyOf('x'), "x");
+    EXPECT_EQ(port.callOnEdt([&] { return second->getText(); }), "x");
+}
+
+TEST_F(KeyboardTest, KeysThatTypeStillType) {
+    port.click(first);
+    port.pressKey(keyOf('a'), "a");
+    port.pressKey(Key::Space, " ");
+    port.pressKey(keyOf('b'), "B", S);
+    EXPECT_EQ(port.callOnEdt([&] { return first->getText(); }), "a B");
+    port.click(picker);
+    port.pressKey(keyOf('d'), "d");
+    port.pressKey(keyOf('i'), "i");
+    port.pressKey(Key::Enter);
+    EXPECT_EQ(port.callOnEdt([&] { return picker->getSelectedString(); }), "Dingo");
+}
+
 TEST_F(KeyboardTest, TheWheelAndTheMouseWorkTheChooser) {
     port.setScreenSize(200, 120);
     port.runOnEdtAndWait([&] {
@@ -457,6 +495,26 @@ TEST_P(DialogKeys, EnterPressesTheDefaultAndEscapeTheCancelButton) {
     EXPECT_EQ(port.getCurrentDialog(), nullptr);
     EXPECT_EQ(port.callOnEdt([] { return Display::getInstance().getCurrent(); }), form);
     EXPECT_EQ(*result, std::optional<bool>(c.accepted));
+}
+
+TEST(DialogTextOfKeys, TheSpaceThatClosesAMessageIsNotTypedIntoTheFieldBeneath) {
+    HeadlessPort port;
+    std::shared_ptr<TextField> field;
+    port.runOnEdtAndWait([&] {
+        auto form = std::make_shared<Form>("Under");
+        field = std::make_shared<TextField>(std::string(), 8);
+        form->addComponent(field);
+        form->show();
+    });
+    port.click(field);
+    port.post([] { Dialog::show("Title", "Body", "Ok"); });
+    port.waitForIdle();
+    ASSERT_NE(port.getCurrentDialog(), nullptr);
+    port.pressKey(Key::Tab);
+    port.pressKey(Key::Space, " ");
+    EXPECT_EQ(port.getCurrentDialog(), nullptr);
+    port.pressKey(keyOf('7'), "7");
+    EXPECT_EQ(port.callOnEdt([&] { return field->getText(); }), "7");
 }
 
 const DialogCase kDialogCases[] = {
