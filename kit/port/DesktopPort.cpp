@@ -229,6 +229,7 @@ private:
     bool serveOtherThreads();
     bool waitForWork(int timeoutMillis);
     void closeWindow();
+    static int watchWindowSystem(void* self, SDL_Event* event);
     bool chooseDensityWithoutSdl();
     void chooseDensityFromSdl();
     void setDensity(int density, double dpi);
@@ -262,6 +263,8 @@ private:
     std::ofstream frameLog_;
 
     SDL_Window* window_ = nullptr;
+    // Set when another program destroyed the window.
+    bool windowDestroyed_ = false;
     // The X connection's descriptor, or -1 when the display is not X11.
     int connectionFd_ = -1;
     // Written by other threads when they leave work for the main thread.
@@ -365,6 +368,10 @@ void DesktopPort::Platform::createWindow() {
     // window iconic; on X11 the window is asked for and SDL learns of it when it is shown.
     if (!X11Window::map(window_)) SDL_ShowWindow(window_);
     connectionFd_ = X11Window::connectionFd(window_);
+    if (connectionFd_ >= 0) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_AddEventWatch(watchWindowSystem, this);
+    }
 }
 
 void DesktopPort::Platform::applyMinimumSize(int width, int height) {
@@ -630,8 +637,20 @@ void DesktopPort::Platform::quit(int status) {
 void DesktopPort::Platform::closeWindow() {
     // The window goes while the services close. SDL itself is left to the process's end: quitting it
     // talks to the display server, which the end must not wait on.
-    SDL_DestroyWindow(window_);
+    if (!windowDestroyed_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+}
+
+int DesktopPort::Platform::watchWindowSystem(void* self, SDL_Event* event) {
+    // Called on the main thread as SDL reads the message, before SDL reacts to it.
+    auto* platform = static_cast<Platform*>(self);
+    if (event->type == SDL_SYSWMEVENT &&
+        X11Window::destroyedByAnotherProgram(platform->window_, event->syswm.msg)) {
+        // The program's only window is gone: the program ends as when it is closed.
+        platform->windowDestroyed_ = true;
+        platform->quit(EXIT_SUCCESS);
+    }
+    return 1;
 }
 
 void DesktopPort::Platform::handle(const SDL_Event& event) {

@@ -30,7 +30,30 @@ bool windowManagerRuns(::Display* display, ::Window root) {
     return found;
 }
 
+// Looks at the queued events without taking any: notes whether the window's destruction is among them.
+Bool noteDestruction(::Display* /*display*/, XEvent* event, XPointer found) {
+    auto* window = reinterpret_cast<::Window*>(found);
+    if (event->type == DestroyNotify && event->xdestroywindow.window == *window) *window = 0;
+    return False;
+}
+
 }  // namespace
+
+bool X11Window::destroyedByAnotherProgram(SDL_Window* window, const void* message) {
+    SDL_SysWMinfo info;
+    const auto* wm = static_cast<const SDL_SysWMmsg*>(message);
+    if (wm == nullptr || wm->subsystem != SDL_SYSWM_X11 || !x11Info(window, info)) return false;
+    const XEvent& event = wm->msg.x11.event;
+    const ::Window own = info.info.x11.window;
+    if (event.type == DestroyNotify) return event.xdestroywindow.window == own;
+    if (event.type != UnmapNotify || event.xunmap.window != own) return false;
+    // The server makes both notices at once: after a round trip the destruction is queued if it came.
+    XSync(info.info.x11.display, False);
+    ::Window watched = own;
+    XEvent ignored;
+    XCheckIfEvent(info.info.x11.display, &ignored, noteDestruction, reinterpret_cast<XPointer>(&watched));
+    return watched == 0;
+}
 
 int X11Window::connectionFd(SDL_Window* window) {
     SDL_SysWMinfo info;

@@ -17,6 +17,10 @@ public:
     static bool map(SDL_Window* window);
     /// Gives the shown window the keyboard when no window manager runs to do it.
     static bool focusWithoutWindowManager(SDL_Window* window);
+    /// Whether the window-system message (SDL_SysWMmsg) tells that another program destroyed the window:
+    /// its unmapping with the destruction already queued behind, or the destruction itself. Seen as the
+    /// message arrives, before SDL reacts with requests to a window that no longer exists.
+    static bool destroyedByAnotherProgram(SDL_Window* window, const void* message);
 };
 
 }  // namespace kit

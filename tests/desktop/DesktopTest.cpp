@@ -827,6 +827,26 @@ TEST_F(DesktopTest, QuittingWhilePaintingPrintsNothing) {
     }
 }
 
+// Another program destroying the window (the program's only one) ends the program as closing it does,
+// quietly, rather than leaving it running without a window.
+TEST_F(DesktopTest, AWindowDestroyedByAnotherProgramEndsTheProgram) {
+    startDisplay({});
+    if (HasFatalFailure()) return;
+    Ending ending;
+    std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
+    for (int i = 0; i < 400 && window_.empty(); ++i) {
+        std::this_thread::sleep_for(25ms);
+        std::istringstream ids(output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
+        ids >> window_;
+    }
+    waitForFrames(0);
+    output({"/usr/bin/xdotool", "windowclose", window_}, display_);
+    app.join();
+    ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
+    EXPECT_EQ(ending.status, 0) << ending.errors;
+    EXPECT_EQ(ending.errors, "");
+}
+
 // After the window has been as large as it may be, the frames' memory goes once it is small again.
 TEST_F(DesktopTest, MemoryFollowsTheWindowBackDown) {
     launch();
