@@ -34,8 +34,8 @@ class EventLoop;
 /// entry points, which route it. A resize that changes both dimensions is a rotation; minimising
 /// enters the background and restoring returns to the foreground. The kit's clipboard is SDL's.
 ///
-/// Ending: closing the window, Ctrl+Q and Ctrl+W (the window being the program's only one) end the program
-/// with status 0, SIGTERM, SIGINT and SIGHUP with 128 plus the signal's number, all through Shutdown (the
+/// Ending: closing the window (or another program destroying it), Ctrl+Q and Ctrl+W (the window being the
+/// program's only one) end the program with status 0, SIGTERM, SIGINT and SIGHUP with 128 plus the signal's number, all through Shutdown (the
 /// window closes as its step). The port takes those signals on a thread of its own (TerminationSignals),
 /// so that one is heard at every moment; the main thread ends the program from its loop, and should it be
 /// held elsewhere for a second (still connecting to the display), the end goes on without it.
