@@ -32,8 +32,9 @@ services, and the nearest channel of every service for a frequency.
 
   -h, --help     show this help and exit
       --version  show the version and exit
-The program takes no operands. Exit status: 0 when the window is closed, 1 when it cannot start or an
-answer cannot be written, 2 for an unknown option or an operand.
+The program takes no operands. Exit status: 0 when the window is closed, 1 when it cannot start, loses
+its display or cannot write an answer, 2 for an unknown option or an operand, 128 + N after signal N
+(SIGTERM, SIGINT, SIGHUP).
 
 Settings are environment variables; none is needed, and nothing is sent anywhere unless an address is set:
   BANDORA_DENSITY                 the kit's density, 10 to 100 (30 medium, 40 high, 50 very high);
@@ -122,10 +123,9 @@ int runWith(const std::vector<std::string>& arguments, const PortArguments&... p
         port.waitForIdle();
         std::cerr << "bandora-free: no display port available; the application started without a screen and "
                      "stops.\n";
-        port.terminate();
-        return EXIT_FAILURE;
+        port.end(EXIT_FAILURE);
     }
-    // A windowed port ends the process itself when its window closes.
+    // A windowed port ends the process itself, whatever ends it.
     return EXIT_SUCCESS;
 }
 

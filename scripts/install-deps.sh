@@ -10,8 +10,8 @@ packages=(
   # images, fonts, painting, window
   libpng-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libcairo2-dev libsdl2-dev libx11-dev
-  # network
-  libcurl4-openssl-dev
+  # network (OpenSSL's headers for the option that keeps its exit handler out)
+  libcurl4-openssl-dev libssl-dev
 )
 test_packages=(
   # tests, benchmarks and the libFuzzer build (a comma-decimal locale shows that number texts ignore
@@ -20,6 +20,8 @@ test_packages=(
   # the desktop end-to-end tests: a virtual display, input and screenshots, and the checkers of the
   # installed desktop entry and metainfo
   xvfb xauth xdotool x11-apps x11-utils imagemagick desktop-file-utils appstream
+  # a window manager for the desktop tests of a window started iconic
+  openbox
 )
 
 with_tests=false

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 
 namespace kit {
 
@@ -16,6 +17,8 @@ public:
     virtual bool isEdtThread() const = 0;
     /// Wakes the loop for work that does not come through the serial queue.
     virtual void wake() = 0;
+    /// Waits until the loop has nothing left to do, at most timeout; answers whether it got there.
+    virtual bool waitForIdle(std::chrono::milliseconds timeout) = 0;
 };
 
 }  // namespace kit

@@ -4,7 +4,9 @@
 namespace kit {
 
 /// The application's answer to the platform's lifecycle. The port calls these on its main thread
-/// (never on the EDT); every base implementation does nothing, and URLs are accepted.
+/// (never on the EDT); applicationWillTerminate comes from Shutdown, on the thread that ends the program
+/// (the main thread, unless that one is held). Every base implementation does nothing, and URLs are
+/// accepted.
 class Lifecycle {
 public:
     virtual ~Lifecycle() = default;

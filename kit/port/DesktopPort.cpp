@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -12,11 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "kit/platform/Clipboard.h"
@@ -24,15 +31,19 @@
 #include "kit/platform/Display.h"
 #include "kit/platform/Lifecycle.h"
 #include "kit/platform/Port.h"
+#include "kit/platform/Shutdown.h"
 #include "kit/platform/UrlLauncher.h"
 #include "kit/port/BundleLocator.h"
 #include "kit/port/Deadline.h"
+#include "kit/port/FrameHandover.h"
 #include "kit/port/ScreenRenderer.h"
 #include "kit/port/ScreenResolution.h"
 #include "kit/port/SdlKeyMap.h"
+#include "kit/port/TerminationSignals.h"
 #include "kit/port/WindowIcon.h"
 #include "kit/port/WindowPlacement.h"
 #include "kit/port/X11ErrorHandlers.h"
+#include "kit/port/X11Window.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Input.h"
@@ -52,6 +63,12 @@ constexpr int kMaxWindowSide = 8192;
 constexpr std::chrono::seconds kConnectWait(5);
 // How long the EDT holds back after handing over the first frame while it is not yet on the screen.
 constexpr std::chrono::seconds kFirstFrameWait(1);
+// How long a termination signal waits for the main thread to end the program as for a closed window;
+// past it (the main thread held while connecting to the display, say), the end goes on without it.
+constexpr std::chrono::seconds kSignalHandover(1);
+// Without a display connection to wait on (not X11), the main thread looks for work of other threads
+// at this interval.
+constexpr int kWorkPollMillis = 20;
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -115,6 +132,14 @@ public:
     Platform(const Options& options, std::shared_ptr<EventLoop> loop)
         : options_(options), loop_(std::move(loop)), width_(options.width), height_(options.height) {
         resourceDirectory_ = BundleLocator::find();
+        wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+    }
+    ~Platform() override { ::close(wakeFd_); }
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    void openFrameLog() {
         if (auto path = environment("BANDORA_FRAME_LOG")) frameLog_.open(*path, std::ios::app);
     }
 
@@ -155,28 +180,40 @@ public:
     }
 
     // EDT: paints the form into the renderer's image, which only the EDT touches, then hands a copy of
-    // the finished frame over under the lock for the main thread to present. The application may start
-    // while SDL is still connecting to the display: its first frame waits for SDL to take events, so that
-    // nothing reaches SDL before SDL_Init has returned, and nothing after it runs when the display
-    // cannot be opened.
+    // the finished frame over for the main thread to present (copied while nothing is locked). The
+    // application may start while SDL is still connecting to the display: its first frame waits for SDL
+    // to have started, so that nothing after it runs when the display cannot be opened.
     void paint(Form& form) {
         const bool animated = renderer_.render(form, width_, height_);
+        {
+            std::unique_lock<std::mutex> lock(frameMutex_);
+            waitForSdl(lock);
+            if (windowClosing_) return;
+        }
+        frames_.handOver(FrameHandover::copy(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(),
+                                             renderer_.getStride()));
         std::unique_lock<std::mutex> lock(frameMutex_);
-        waitForSdl(lock);
-        frame_.width = renderer_.getWidth();
-        frame_.height = renderer_.getHeight();
-        frame_.stride = renderer_.getStride();
-        const std::uint8_t* data = renderer_.getData();
-        frame_.pixels.assign(data, data + static_cast<std::ptrdiff_t>(frame_.stride) * frame_.height);
         animated_ = animated;
-        SDL_Event event{};
-        event.type = frameEvent_;
-        if (!pushToMainThread(event) || firstFrameHandedOver_) return;
+        wakeMainThread();
+        if (firstFrameHandedOver_) return;
         // Until the first frame is on the screen, the work the application queued behind it (loading
         // the network library for its first request, say) would only compete with presenting it. The
         // wait is bounded: a window the window manager never shows must not stop the EDT.
         firstFrameHandedOver_ = true;
-        firstFrameShown_.wait_for(lock, kFirstFrameWait, [this] { return firstFrameOnScreen_ || windowClosing_; });
+        firstFrameShown_.wait_for(lock, kFirstFrameWait,
+                                  [this] { return firstFrameOnScreen_ || windowClosing_; });
+    }
+
+    // The signal thread: the main thread ends the program as for a closed window when it next looks.
+    void terminationSignal(int signal) {
+        const int status = 128 + signal;
+        {
+            std::lock_guard<std::mutex> lock(frameMutex_);
+            quitStatus_ = status;
+        }
+        wakeMainThread();
+        std::this_thread::sleep_for(kSignalHandover);
+        Shutdown::end(status);
     }
 
 private:
@@ -203,13 +240,20 @@ private:
         Platform& platform_;
     };
 
-    // Any thread but the main one: SDL takes events only once SDL_Init has returned.
+    // Any thread but the main one, under frameMutex_: waits until SDL has started, or the window closes.
     void waitForSdl(std::unique_lock<std::mutex>& frameLock) {
-        sdlStarted_.wait(frameLock, [this] { return frameEvent_ != 0; });
+        sdlStarted_.wait(frameLock, [this] { return sdlRunning_ || windowClosing_; });
     }
-    // Under frameMutex_, any thread but the main one. SDL wakes the main thread with a message to the
-    // window, which must not go to a window already destroyed (an X error would end the process).
-    bool pushToMainThread(SDL_Event& event) { return !windowClosing_ && SDL_PushEvent(&event) == 1; }
+    // Any thread: the main thread looks at the work left for it. Other threads never wake it through
+    // the display (SDL would send a message to the window, which may be gone by the time it arrives).
+    void wakeMainThread() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+    }
+    bool serveOtherThreads();
+    bool waitForWork(int timeoutMillis);
+    void closeWindow();
+    static int watchWindowSystem(void* self, SDL_Event* event);
     bool chooseDensityWithoutSdl();
     void chooseDensityFromSdl();
     void setDensity(int density, double dpi);
@@ -231,7 +275,7 @@ private:
     void deliver(const std::function<void(Lifecycle&)>& callback) {
         if (auto lifecycle = Display::getInstance().getLifecycle()) callback(*lifecycle);
     }
-    [[noreturn]] void quit();
+    [[noreturn]] void quit(int status);
 
     Options options_;
     std::shared_ptr<EventLoop> loop_;
@@ -243,6 +287,12 @@ private:
     std::ofstream frameLog_;
 
     SDL_Window* window_ = nullptr;
+    // Set when another program destroyed the window.
+    bool windowDestroyed_ = false;
+    // The X connection's descriptor, or -1 when the display is not X11.
+    int connectionFd_ = -1;
+    // Written by other threads when they leave work for the main thread.
+    int wakeFd_ = -1;
     bool minimised_ = false;
     bool buttonDown_ = false;
     PrimarySelection primary_{*this};
@@ -255,27 +305,22 @@ private:
     // EDT only: the image the EDT paints into.
     ScreenRenderer renderer_;
 
-    // The last finished frame (32-bit pixels 0xXXRRGGBB, rows of stride bytes), handed from the EDT to the
-    // main thread under frameMutex_. The window's surface is the main thread's alone: SDL frees and
-    // replaces it at a resize, so nothing else may hold on to its pixels.
-    struct Frame {
-        std::vector<std::uint8_t> pixels;
-        int width = 0;
-        int height = 0;
-        int stride = 0;
-    };
+    // The finished frames, from the EDT to the main thread. The window's surface is the main thread's
+    // alone: SDL frees and replaces it at a resize, so nothing else may hold on to its pixels.
+    FrameHandover frames_;
     std::mutex frameMutex_;
-    // The events that announce a frame and work for the main thread; 0 until SDL has started (set
-    // once, under frameMutex_).
-    Uint32 frameEvent_ = 0;
-    Uint32 mainThreadEvent_ = 0;
+    // Whether SDL has started (set once, under frameMutex_).
+    bool sdlRunning_ = false;
     std::condition_variable sdlStarted_;
-    Frame frame_;
+    // Work other threads left for the main thread, under frameMutex_: the status to end with when a
+    // termination signal came (-1 none), and calls that need SDL.
+    int quitStatus_ = -1;
+    std::deque<std::shared_ptr<std::packaged_task<std::string()>>> tasks_;
     // The minimum size the kit asked for, under frameMutex_.
     int minimumWidth_ = 0;
     int minimumHeight_ = 0;
     bool animated_ = false;
-    // Set once the window is about to be destroyed, under frameMutex_.
+    // Set once the program has begun to end (no more frames), under frameMutex_.
     bool windowClosing_ = false;
     // The first frame's journey, under frameMutex_: handed over by the EDT, then presented.
     bool firstFrameHandedOver_ = false;
@@ -339,13 +384,19 @@ void DesktopPort::Platform::createWindow() {
                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         std::cerr << "bandora-free: cannot open a window: " << SDL_GetError() << "\n";
-        std::fflush(nullptr);
-        std::quick_exit(EXIT_FAILURE);
+        Shutdown::end(EXIT_FAILURE);
     }
     SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
     WindowPlacement::leaveToWindowManager(window_);
     WindowIcon::apply(window_, (std::filesystem::path(resourceDirectory_) / kIconFile).string());
-    SDL_ShowWindow(window_);
+    // SDL's own show waits for the window manager to show the window, without end when it keeps the
+    // window iconic; on X11 the window is asked for and SDL learns of it when it is shown.
+    if (!X11Window::map(window_)) SDL_ShowWindow(window_);
+    connectionFd_ = X11Window::connectionFd(window_);
+    if (connectionFd_ >= 0) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_AddEventWatch(watchWindowSystem, this);
+    }
 }
 
 void DesktopPort::Platform::applyMinimumSize(int width, int height) {
@@ -387,6 +438,9 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Termination signals are the port's own (TerminationSignals): SDL's handler only sets a flag that
+    // is read when events are pumped, and a main thread asleep or held elsewhere would not hear it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!environment("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers().c_str());
     // The painter belongs to the EDT; it is installed before the application's first task runs.
     std::weak_ptr<Platform> weak = std::static_pointer_cast<Platform>(shared_from_this());
@@ -409,8 +463,7 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
             std::cerr << "bandora-free: cannot open the display (" << displayNames()
                       << "): the display server took the connection but did not answer within "
                       << kConnectWait.count() << " s\n";
-            std::fflush(nullptr);
-            std::quick_exit(EXIT_FAILURE);
+            Shutdown::end(EXIT_FAILURE);
         });
         early = chooseDensityWithoutSdl();
         if (early) launch();
@@ -423,23 +476,19 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     if (!started) {
         std::cerr << "bandora-free: cannot open the display (" << displayNames() << "): " << sdlStartError()
                   << "\n";
-        std::fflush(nullptr);
-        // The EDT is already running: end without static destructors under it.
-        std::quick_exit(EXIT_FAILURE);
+        Shutdown::end(EXIT_FAILURE);
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) X11ErrorHandlers::install();
     if (options_.startCheck) {
         if (auto refusal = options_.startCheck()) {
             std::cerr << *refusal << "\n";
-            std::fflush(nullptr);
-            std::quick_exit(EXIT_FAILURE);
+            Shutdown::end(EXIT_FAILURE);
         }
     }
     {
         std::lock_guard<std::mutex> lock(frameMutex_);
-        frameEvent_ = SDL_RegisterEvents(2);
-        mainThreadEvent_ = frameEvent_ + 1;
+        sdlRunning_ = true;
     }
     sdlStarted_.notify_all();
     if (!early) {
@@ -453,26 +502,60 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     resized(w, h);
     SDL_StartTextInput();
     for (;;) {
+        // Everything the display sent and other threads left is handled before the thread sleeps, and
+        // only then: X requests made meanwhile (presenting a frame) may have read more events.
+        bool busy = false;
         SDL_Event event;
+        while (SDL_PollEvent(&event) == 1) {
+            handle(event);
+            busy = true;
+        }
+        if (serveOtherThreads()) busy = true;
+        if (busy) continue;
         bool animated = false;
         {
             std::lock_guard<std::mutex> lock(frameMutex_);
             animated = animated_ && !minimised_;
         }
-        int got = animated ? SDL_WaitEventTimeout(&event, kAnimationFrameMillis) : SDL_WaitEvent(&event);
-        if (got == 0) {
-            if (animated)
-                post([] {
-                    if (auto* loop = EventLoop::current()) loop->requestRepaint();
-                });
-            continue;
-        }
-        handle(event);
+        if (!waitForWork(animated ? static_cast<int>(kAnimationFrameMillis) : -1) && animated)
+            post([] {
+                if (auto* loop = EventLoop::current()) loop->requestRepaint();
+            });
     }
 }
 
+bool DesktopPort::Platform::serveOtherThreads() {
+    // Read before the work is looked at: work left after this read wakes the next wait again.
+    std::uint64_t count = 0;
+    if (::read(wakeFd_, &count, sizeof count) != static_cast<ssize_t>(sizeof count)) return false;
+    int status = -1;
+    std::deque<std::shared_ptr<std::packaged_task<std::string()>>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        status = quitStatus_;
+        tasks.swap(tasks_);
+    }
+    if (status >= 0) quit(status);
+    for (auto& task : tasks) (*task)();
+    if (frames_.take()) present();
+    return true;
+}
+
+bool DesktopPort::Platform::waitForWork(int timeoutMillis) {
+    if (connectionFd_ >= 0) {
+        pollfd watched[2] = {{connectionFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        return ::poll(watched, 2, timeoutMillis) != 0;
+    }
+    SDL_Event event;
+    const int step = timeoutMillis < 0 ? kWorkPollMillis : std::min(timeoutMillis, kWorkPollMillis);
+    if (SDL_WaitEventTimeout(&event, step) == 0) return timeoutMillis < 0;
+    handle(event);
+    return true;
+}
+
 void DesktopPort::Platform::present() {
-    if (window_ == nullptr) return;
+    // A window not shown (not mapped yet, kept iconic, minimised) gets its frame when it is exposed.
+    if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) != 0) return;
     // After a resize this makes a new surface and frees the old one; only this thread ever sees either.
     int minimumWidth = 0;
     int minimumHeight = 0;
@@ -494,17 +577,15 @@ void DesktopPort::Platform::present() {
         presentFailed(width, height);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(frameMutex_);
-        if (frame_.pixels.empty()) return;
-        // A frame painted for the previous size covers what both sizes share until the next one comes.
-        const int w = std::min(frame_.width, surface->w);
-        const int h = std::min(frame_.height, surface->h);
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame_.pixels.data(), frame_.stride,
-                          surface->format->format, surface->pixels, surface->pitch);
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    }
+    const FrameHandover::Frame& frame = frames_.current();
+    if (frame.pixels.empty()) return;
+    // A frame painted for the previous size covers what both sizes share until the next one comes.
+    const int w = std::min(frame.width, surface->w);
+    const int h = std::min(frame.height, surface->h);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.stride,
+                      surface->format->format, surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (SDL_UpdateWindowSurface(window_) != 0) {
         presentFailed(width, height);
         return;
@@ -543,7 +624,7 @@ void DesktopPort::Platform::key(const SDL_KeyboardEvent& event) {
     }
     // Ctrl+Q quits and Ctrl+W closes the window, which is the program's only one: either ends the
     // program as the close button does, whatever has the focus.
-    if (modifiers == KeyEvent::CTRL && (kit == keyOf('q') || kit == keyOf('w'))) quit();
+    if (modifiers == KeyEvent::CTRL && (kit == keyOf('q') || kit == keyOf('w'))) quit(EXIT_SUCCESS);
     logEvent("input");
     post([kit, modifiers] { input::keyPressed(kit, modifiers); });
 }
@@ -551,17 +632,12 @@ void DesktopPort::Platform::key(const SDL_KeyboardEvent& event) {
 std::string DesktopPort::Platform::onMainThread(std::function<std::string()> work) {
     auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(work));
     auto result = task->get_future();
-    SDL_Event event{};
     {
-        std::unique_lock<std::mutex> lock(frameMutex_);
-        waitForSdl(lock);
-        event.type = mainThreadEvent_;
-        event.user.data1 = new std::shared_ptr<std::packaged_task<std::string()>>(task);
-        if (!pushToMainThread(event)) {
-            delete static_cast<std::shared_ptr<std::packaged_task<std::string()>>*>(event.user.data1);
-            return {};
-        }
+        std::lock_guard<std::mutex> lock(frameMutex_);
+        if (windowClosing_) return {};
+        tasks_.push_back(task);
     }
+    wakeMainThread();
     // A main thread busy ending the process never answers; the edit then goes on without it.
     if (result.wait_for(kClipboardWait) != std::future_status::ready) return {};
     return result.get();
@@ -574,37 +650,40 @@ void DesktopPort::Platform::resized(int width, int height) {
     post([] { input::screenResized(); });
 }
 
-void DesktopPort::Platform::quit() {
-    deliver([](Lifecycle& l) { l.applicationWillTerminate(); });
-    // Work the callbacks queued for the EDT gets a moment to finish.
-    loop_->waitForIdle(std::chrono::milliseconds(500));
+void DesktopPort::Platform::quit(int status) {
+    // No more frames: the EDT neither hands one over nor waits for one to be shown.
     {
         std::lock_guard<std::mutex> lock(frameMutex_);
         windowClosing_ = true;
     }
     firstFrameShown_.notify_all();
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-    std::fflush(nullptr);
-    // Other threads (the network queue) may still hold work; everything the application keeps is
-    // already on disk, so the process ends without running static destructors under them.
-    std::quick_exit(EXIT_SUCCESS);
+    sdlStarted_.notify_all();
+    Shutdown::end(status, [this] { closeWindow(); });
+}
+
+void DesktopPort::Platform::closeWindow() {
+    // The window goes while the services close. SDL itself is left to the process's end: quitting it
+    // talks to the display server, which the end must not wait on.
+    if (!windowDestroyed_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+int DesktopPort::Platform::watchWindowSystem(void* self, SDL_Event* event) {
+    // Called on the main thread as SDL reads the message, before SDL reacts to it.
+    auto* platform = static_cast<Platform*>(self);
+    if (event->type == SDL_SYSWMEVENT &&
+        X11Window::destroyedByAnotherProgram(platform->window_, event->syswm.msg)) {
+        // The program's only window is gone: the program ends as when it is closed.
+        platform->windowDestroyed_ = true;
+        platform->quit(EXIT_SUCCESS);
+    }
+    return 1;
 }
 
 void DesktopPort::Platform::handle(const SDL_Event& event) {
-    if (event.type == frameEvent_) {
-        present();
-        return;
-    }
-    if (event.type == mainThreadEvent_) {
-        auto* task = static_cast<std::shared_ptr<std::packaged_task<std::string()>>*>(event.user.data1);
-        (**task)();
-        delete task;
-        return;
-    }
     switch (event.type) {
         case SDL_QUIT:
-            quit();
+            quit(EXIT_SUCCESS);
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -620,8 +699,10 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
                         deliver([](Lifecycle& l) { l.applicationDidEnterBackground(); });
                     }
                     break;
-                case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
+                    X11Window::focusWithoutWindowManager(window_);
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_RESTORED:
                     if (minimised_) {
                         minimised_ = false;
                         deliver([](Lifecycle& l) { l.applicationWillEnterForeground(); });
@@ -629,7 +710,7 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
                     }
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
-                    quit();
+                    quit(EXIT_SUCCESS);
                 default:
                     break;
             }
@@ -688,7 +769,7 @@ DesktopPort::DesktopPort() : DesktopPort(Options()) {}
 DesktopPort::DesktopPort(const Options& options) {
     if (auto missing = missingDisplay()) {
         std::cerr << "bandora-free: " << *missing << ".\n";
-        std::exit(EXIT_FAILURE);
+        Shutdown::end(EXIT_FAILURE);
     }
     // SDL reads the window's class (X11) and app id (Wayland) from these when it starts; no other thread
     // runs yet. A value the user set stays.
@@ -696,6 +777,15 @@ DesktopPort::DesktopPort(const Options& options) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     loop_ = std::make_shared<EventLoop>();
     platform_ = std::make_shared<Platform>(options, loop_);
+    // Before any other thread starts (the EDT starts at Display::init), so that every thread has the
+    // termination signals blocked and only the watching thread takes them.
+    std::weak_ptr<Platform> weak = platform_;
+    TerminationSignals::watch([weak](int signal) {
+        if (auto platform = weak.lock()) platform->terminationSignal(signal);
+        Shutdown::end(128 + signal);
+    });
+    // Made once the signals are heard, so that a test can tell when a signal ends the program as usual.
+    platform_->openFrameLog();
     auto& display = Display::getInstance();
     display.setPort(platform_);
     display.setEventDispatch(loop_);

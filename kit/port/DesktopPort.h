@@ -20,8 +20,10 @@ class EventLoop;
 /// density's size factor (within the screen), cannot be made smaller than the largest form shown so
 /// far asks for, nor larger than 8192 pixels on either side (a window resized beyond is brought back).
 /// A frame the display refuses to show is reported once and tried again at the window's next size;
-/// a failed X request is reported and the program goes on; a lost X connection terminates the
-/// application and ends the process with status 1. The density comes from the X server's resolution: the
+/// a failed X request is reported and the program goes on; a lost X connection ends the program with
+/// status 1. The window is asked to be shown without waiting for the window manager to show it: one that
+/// keeps it iconic holds nothing up, and it is painted once shown. Frames pass from the EDT to the main
+/// thread by handing over their buffers, and no other thread sends anything to the display. The density comes from the X server's resolution: the
 /// Xft.dpi resource, else the screen's physical size. Only the displays named by DISPLAY and WAYLAND_DISPLAY
 /// are tried, never an offscreen stand-in unless SDL_VIDEODRIVER asks for one; one that cannot be opened, or
 /// whose server does not answer within 5 s, ends the process with one line and status 1.
@@ -31,9 +33,15 @@ class EventLoop;
 /// button is a middle press; the wheel gives notches at the pointer, keys go down and up with the
 /// kit's key codes and modifiers, and typed text is committed text; all of it goes to the kit's input
 /// entry points, which route it. A resize that changes both dimensions is a rotation; minimising
-/// enters the background and restoring returns to the foreground; closing the window, Ctrl+Q and Ctrl+W (the
-/// window being the program's only one) terminate the application and the process. The kit's clipboard is
-/// SDL's clipboard, and its primary selection SDL's primary selection (X11's PRIMARY).
+/// enters the background and restoring returns to the foreground. The kit's clipboard is SDL's clipboard,
+/// and its primary selection SDL's primary selection (X11's PRIMARY).
+///
+/// Ending: closing the window (or another program destroying it), Ctrl+Q and Ctrl+W (the window being the
+/// program's only one) end the program with status 0, SIGTERM, SIGINT and SIGHUP with 128 plus the
+/// signal's number, all through Shutdown (the window closes as its step). The port takes those signals on
+/// a thread of its own (TerminationSignals), so that one is heard at every moment; the main thread ends
+/// the program from its loop, and should it be held elsewhere for a second (still connecting to the
+/// display), the end goes on without it.
 ///
 /// Settings (environment): BANDORA_DENSITY fixes the density (10 to 100 on the kit's scale) instead of
 /// deriving it from the screen's DPI; BANDORA_BUNDLE_DIR names the resource bundle directory;

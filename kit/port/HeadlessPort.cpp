@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "kit/platform/Clipboard.h"
+#include "kit/platform/Shutdown.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Input.h"
@@ -360,6 +361,10 @@ void HeadlessPort::becomeActive() {
 
 void HeadlessPort::terminate() {
     deliverLifecycle([](Lifecycle& l) { l.applicationWillTerminate(); });
+}
+
+void HeadlessPort::end(int status) {
+    Shutdown::end(status);
 }
 
 bool HeadlessPort::handUrl(const std::string& url, const std::string& caller) {

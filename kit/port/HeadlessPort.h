@@ -147,6 +147,9 @@ public:
     void enterForeground();
     void becomeActive();
     void terminate();
+    /// Ends the program that runs on this port, the way every end goes (Shutdown: the lifecycle's
+    /// terminate, the EDT, the services), with status.
+    [[noreturn]] void end(int status);
     bool handUrl(const std::string& url, const std::string& caller);
 
     /// The current form's tree.

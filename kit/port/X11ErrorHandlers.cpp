@@ -2,13 +2,10 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
-#include "kit/platform/Display.h"
-#include "kit/ui/EventLoop.h"
+#include "kit/platform/Shutdown.h"
 
 namespace kit {
 
@@ -24,18 +21,13 @@ int reportError(::Display* connection, XErrorEvent* error) {
     return 0;
 }
 
-// Xlib ends the process when this returns, so it ends it itself, after the application has been told.
+// Xlib ends the process when this returns, so it ends it itself, the way every end goes; the window
+// is gone with the connection, so there is nothing to close of it.
 int connectionLost(::Display* /*connection*/) {
     const char* name = std::getenv("DISPLAY");
     std::fprintf(stderr, "bandora-free: lost the connection to the display (DISPLAY=%s)\n",
                  name != nullptr ? name : "");
-    std::fflush(stderr);
-    auto& display = kit::Display::getInstance();
-    if (auto lifecycle = display.getLifecycle()) lifecycle->applicationWillTerminate();
-    if (auto loop = std::dynamic_pointer_cast<EventLoop>(display.getEventDispatch()))
-        loop->waitForIdle(std::chrono::milliseconds(500));
-    std::fflush(nullptr);
-    std::quick_exit(EXIT_FAILURE);
+    Shutdown::end(EXIT_FAILURE);
 }
 
 }  // namespace

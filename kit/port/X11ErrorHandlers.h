@@ -4,8 +4,8 @@ namespace kit {
 
 /// What the process does with errors on its X connection, in place of Xlib's default of ending it on
 /// the spot: a failed request is reported in one line and the program goes on (the next frame asks
-/// again); a lost connection ends the application through its lifecycle's terminate, then the process
-/// with a failure status.
+/// again); a lost connection is reported in one line and ends the program through Shutdown with a
+/// failure status.
 class X11ErrorHandlers {
 public:
     /// Installs both handlers for every X connection of the process. Called on the main thread before

@@ -1,9 +1,9 @@
 #include "kit/services/CurlLibrary.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 
 #include <atomic>
-#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -75,14 +75,15 @@ const CurlLibrary& CurlLibrary::get() {
             state.failure = "the network library cannot be used: " + failure;
             return;
         }
-        // The library is started by the first request, on the network thread, so its start may overlap
-        // the process's exit. OpenSSL, under libcurl, registers an exit handler while it starts; run by
-        // the exiting thread in the middle of that start, it frees locks the start then takes. Asked
-        // first, it registers none: the process's end frees its memory all the same.
-        using StartCrypto = int (*)(std::uint64_t options, const void* settings);
-        constexpr std::uint64_t NO_EXIT_HANDLER = 0x00080000;  // OPENSSL_INIT_NO_ATEXIT
-        if (auto startCrypto = reinterpret_cast<StartCrypto>(::dlsym(handle, "OPENSSL_init_crypto")))
-            startCrypto(NO_EXIT_HANDLER, nullptr);
+        // The library is started by the first request, on the network thread. The program ends by
+        // Shutdown, which runs no exit handler; a process that ends by returning from main does run
+        // them, possibly while that start is under way. OpenSSL, under libcurl, registers an exit handler
+        // while it starts; run by the exiting thread in the middle of that start, it frees locks the
+        // start then takes. Asked first, it registers none: the process's end frees its memory all the
+        // same. Looked up by name, since the library is only there when libcurl brought it.
+        if (auto startCrypto =
+                reinterpret_cast<decltype(&::OPENSSL_init_crypto)>(::dlsym(handle, "OPENSSL_init_crypto")))
+            startCrypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
         CURLcode initialised = library->global_init(CURL_GLOBAL_DEFAULT);
         if (initialised != CURLE_OK) {
             state.failure =

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "kit/platform/Display.h"
+#include "kit/platform/Shutdown.h"
 #include "kit/services/CurlLibrary.h"
 #include "kit/services/KitSettings.h"
 #include "kit/services/NetworkException.h"
@@ -85,14 +85,11 @@ void callHandler(ConnectionRequest& request, const char* name, Call call) {
 }  // namespace
 
 NetworkManager& NetworkManager::getInstance() {
-    // Never destroyed, so that a thread still queueing while the process exits finds a closed queue
-    // rather than a destroyed object; the exit handler stops the network thread.
+    // Never destroyed, so that a thread still queueing while the process ends finds a closed queue
+    // rather than a destroyed object; the process's end closes it.
     static NetworkManager* instance = [] {
-        // Handlers reach the display (properties, callSerially). Making it first means its destructor
-        // runs after our exit handler, which may still be waiting for a handler to return.
-        Display::getInstance();
         auto* manager = new NetworkManager();
-        std::atexit([] { getInstance().closeForExit(); });
+        Shutdown::enlist(*manager);
         return manager;
     }();
     return *instance;
@@ -221,11 +218,12 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
             library = &CurlLibrary::get();
             static std::once_flag exitHandler;
             std::call_once(exitHandler, [] {
-                // A TLS library under libcurl that registered an exit handler of its own all the same (one
-                // started before the library asked it not to) frees every thread's state there, and a thread
-                // ending after that leaks its own. Exit handlers run in reverse order, so one registered now
-                // stops this thread first.
-                std::atexit([] { getInstance().closeForExit(); });
+                // For a process that ends by returning from main (the program itself ends by Shutdown, which
+                // runs no exit handler): a TLS library under libcurl that registered an exit handler of its
+                // own all the same (one started before the library asked it not to) frees every thread's
+                // state there, and a thread ending after that leaks its own. Exit handlers run in reverse
+                // order, so one registered now stops this thread first.
+                std::atexit([] { Shutdown::closeParticipants(); });
             });
         } catch (const NetworkException& failure) {
             refusal = failure.what();

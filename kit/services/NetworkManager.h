@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "kit/platform/Shutdown.h"
 #include "kit/services/ConnectionRequest.h"
 
 namespace kit {
@@ -21,7 +22,7 @@ namespace kit {
 /// BANDORA_NET_TIMEOUT_MS (30000), BANDORA_NET_MAX_RESPONSE_BYTES (1048576). The network library is
 /// loaded by the first request that has an address; when it cannot be loaded, requests fail as network
 /// failures saying why.
-class NetworkManager {
+class NetworkManager : private Shutdown::Participant {
 public:
     static NetworkManager& getInstance();
 
@@ -29,8 +30,8 @@ public:
     void addToQueue(std::shared_ptr<ConnectionRequest> request);
 
     /// Cancels the request under way (its handlers are not called), drops the queued ones and joins
-    /// the thread; a later addToQueue starts a new thread. Runs by itself when the process exits, after
-    /// which the queue stays closed; there it waits at most EXIT_WAIT for a handler still running.
+    /// the thread; a later addToQueue starts a new thread. The process's end (Shutdown) does the same
+    /// and closes the queue for good; there it waits at most EXIT_WAIT for a handler still running.
     void shutdown();
 
     static constexpr std::chrono::seconds EXIT_WAIT{1};
@@ -42,7 +43,7 @@ private:
     struct Settings;
 
     NetworkManager();
-    void closeForExit();
+    void closeForExit() override;
     void stop(std::optional<std::chrono::milliseconds> limit);
     void run();
     void perform(ConnectionRequest& request, const Settings& settings, void*& multiHandle);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "kit/platform/Shutdown.h"
 #include "kit/services/KitSettings.h"
 #include "kit/services/PreferencesFile.h"
 
@@ -130,7 +131,7 @@ private:
 };
 /// Runs preference work for callers that must not wait on the disk or on other processes (the EDT):
 /// one job at a time, in the order asked, on a thread of its own started at the first job.
-class Worker {
+class Worker : public Shutdown::Participant {
 public:
     /// A job does its work and answers what is to run after it (its completion, may be empty).
     using Job = std::function<std::function<void()>()>;
@@ -140,12 +141,10 @@ public:
     static constexpr std::chrono::seconds EXIT_WAIT{1};
 
     static Worker& instance() {
-        // Never destroyed, like the table. A job's completion may reach process-wide objects that were
-        // made before its first job (the display, to queue work for the EDT); the exit handler,
-        // registered after them, lets the running job end before their destructors run.
+        // Never destroyed, like the table; the process's end closes it.
         static Worker* worker = [] {
             auto* made = new Worker();
-            std::atexit([] { instance().closeForExit(); });
+            Shutdown::enlist(*made);
             return made;
         }();
         return *worker;
@@ -169,7 +168,7 @@ private:
     /// waits for the running one, at most EXIT_WAIT. Work still running after that is ended with the
     /// process: a save replaces the file by a rename, so the file holds the old or the new table. Its
     /// completion is dropped, since it would run while the process tears down what it reaches.
-    void closeForExit() {
+    void closeForExit() override {
         std::unique_lock<std::mutex> lock(mutex_);
         closed_ = true;
         jobs_.clear();

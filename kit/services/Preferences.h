@@ -50,7 +50,7 @@ public:
     /// exchange for callers that must not wait on the disk or other processes (the EDT): returns at once
     /// (get sees the new value once the exchange has run); the exchange runs on the preferences' own
     /// thread, one after another in the order asked, and done(previous) runs there after it. The
-    /// process's exit waits for an exchange under way at most one second (it may wait on another
+    /// process's end (Shutdown) waits for an exchange under way at most one second (it may wait on another
     /// process's lock) and drops those not started; a done that has not started by then never runs.
     static void exchangeLater(const std::string& key, bool value, bool defaultValue,
                               std::function<void(bool previous)> done);

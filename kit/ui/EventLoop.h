@@ -62,7 +62,7 @@ public:
     /// True while the EDT sleeps with no input event and no task waiting (also inside a modal loop).
     bool isIdle() const;
     /// Blocks until the EDT is idle; false when the timeout passed first.
-    bool waitForIdle(std::chrono::milliseconds timeout);
+    bool waitForIdle(std::chrono::milliseconds timeout) override;
 
 private:
     void loop();

@@ -12,8 +12,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "app/Bandora.h"
 #include "kit/platform/Display.h"
@@ -74,6 +76,7 @@ protected:
     void TearDown() override {
         twin_.reset();
         app_.reset();
+        windowManager_.reset();
         xvfb_.reset();
     }
 
@@ -97,14 +100,39 @@ protected:
     void launch(const Environment& changes = {}, const Screen& screen = {}) {
         startDisplay(screen);
         if (HasFatalFailure()) return;
+        const int before = frameCount();
+        startApp(changes);
+        if (HasFatalFailure()) return;
+        waitForFrames(before);
+    }
+
+    // Starts the application on the display running already and waits for its window to exist.
+    void startApp(const Environment& changes = {}) {
         Environment env = environment(display_);
         env.insert(env.end(), changes.begin(), changes.end());
-        const int before = frameCount();
         app_ = std::make_unique<Child>(std::vector<std::string>{BANDORA_APP_BINARY}, env);
         window_ = xvfb_->findWindow("^Bandora Free$", *app_);
         ASSERT_TRUE(app_->running()) << "the application " << app_->ending();
         ASSERT_FALSE(window_.empty()) << "no window appeared";
-        waitForFrames(before);
+    }
+
+    // Starts openbox on the display with the given configuration and waits until it manages the screen.
+    void startWindowManager(const std::string& configuration) {
+        if (!std::filesystem::exists("/usr/bin/openbox"))
+            GTEST_SKIP() << "openbox is not installed (scripts/install-deps.sh --test installs it)";
+        const auto rc = dir_.path() / "rc.xml";
+        std::ofstream(rc) << configuration;
+        windowManager_ = std::make_unique<Child>(
+            std::vector<std::string>{"/usr/bin/openbox", "--config-file", rc.string()},
+            Environment{{"DISPLAY", display_}, {"HOME", dir_.path().string()}});
+        for (int i = 0; i < 400; ++i) {
+            if (output({"/usr/bin/xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display_).find("window id") !=
+                std::string::npos)
+                return;
+            ASSERT_TRUE(windowManager_->running()) << "openbox " << windowManager_->ending();
+            std::this_thread::sleep_for(50ms);
+        }
+        FAIL() << "openbox did not start";
     }
 
     // launch() with the headless twin that the window is compared with.
@@ -280,6 +308,7 @@ protected:
     std::string display_;
     std::string window_;
     std::unique_ptr<testsupport::VirtualScreen> xvfb_;
+    std::unique_ptr<Child> windowManager_;
     std::unique_ptr<Child> app_;
     std::unique_ptr<AppOnScreen> twin_;
 };
@@ -707,4 +736,179 @@ TEST_F(DesktopTest, TheWindowManagerPlacesTheWindow) {
     const std::string hints = windowProperties({"WM_NORMAL_HINTS"});
     EXPECT_NE(hints.find("minimum size"), std::string::npos) << hints;
     EXPECT_EQ(hints.find("specified location"), std::string::npos) << hints;
+}
+
+namespace {
+
+// An openbox configuration: Alt+F4 closes the focused window (as its close button does), and when asked,
+// the program's window starts iconic.
+std::string openboxConfiguration(bool iconic) {
+    std::string rc =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+        "  <keyboard><keybind key=\"A-F4\"><action name=\"Close\"/></keybind></keyboard>\n";
+    if (iconic)
+        rc +=
+            "  <applications><application class=\"bandora-free\"><iconic>yes</iconic></application>"
+            "</applications>\n";
+    return rc + "</openbox_config>\n";
+}
+
+// The memory a process holds, in MiB.
+long residentMebibytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A termination signal ends the program the way closing the window does, at every moment: before its
+// first frame, and idle, with the main thread asleep until the display or another thread wakes it. The
+// status says which signal it was, as a shell reports a program a signal ended.
+TEST_F(DesktopTest, TerminationSignalsEndTheProgramAtEveryMoment) {
+    struct Case {
+        std::string name;
+        int signal;
+        bool beforeFirstFrame;
+    };
+    for (const Case& c :
+         {Case{"TERM before the first frame", SIGTERM, true}, Case{"TERM idle", SIGTERM, false},
+          Case{"INT idle", SIGINT, false}, Case{"HUP idle", SIGHUP, false}}) {
+        SCOPED_TRACE(c.name);
+        startDisplay({});
+        if (HasFatalFailure()) return;
+        if (c.beforeFirstFrame) {
+            // The program opens its frame log once it hears signals itself, before it connects to the
+            // display.
+            const auto log = dir_.path() / "early-frames.log";
+            app_ = std::make_unique<Child>(std::vector<std::string>{BANDORA_APP_BINARY}, [&] {
+                Environment env = environment(display_);
+                env.push_back({"BANDORA_FRAME_LOG", log.string()});
+                return env;
+            }());
+            for (int i = 0; i < 3000 && !std::filesystem::exists(log) && app_->running(); ++i)
+                std::this_thread::sleep_for(1ms);
+            ASSERT_TRUE(std::filesystem::exists(log)) << "the application " << app_->ending();
+        } else {
+            launch();
+            if (HasFatalFailure()) return;
+        }
+        ::kill(app_->pid(), c.signal);
+        EXPECT_EQ(app_->wait(30s), 128 + c.signal) << "the application " << app_->ending();
+        app_.reset();
+        xvfb_.reset();
+    }
+}
+
+// A window manager that keeps the window iconic from the start holds nothing up: a termination signal
+// ends the program meanwhile, and once restored the window shows its form and closes from the window
+// manager.
+TEST_F(DesktopTest, AWindowKeptIconicHoldsNothingUp) {
+    for (bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored, then closed" : "ended by a signal while iconic");
+        startDisplay({});
+        if (HasFatalFailure()) return;
+        startWindowManager(openboxConfiguration(true));
+        if (HasFatalFailure() || IsSkipped()) return;
+        startApp();
+        if (HasFatalFailure()) return;
+        if (restored) {
+            output({"/usr/bin/xdotool", "windowactivate", window_}, display_);
+            waitForFrames(0);
+            EXPECT_GT(frameCount(), 0);
+            expectTheFormFillsTheWindow();
+            output({"/usr/bin/xdotool", "key", "alt+F4"}, display_);
+            EXPECT_EQ(app_->wait(30s), 0) << "the application " << app_->ending();
+        } else {
+            // Long enough for a program waiting on the window manager to be waiting.
+            std::this_thread::sleep_for(500ms);
+            ::kill(app_->pid(), SIGTERM);
+            EXPECT_EQ(app_->wait(30s), 128 + SIGTERM) << "the application " << app_->ending();
+        }
+        app_.reset();
+        windowManager_.reset();
+        xvfb_.reset();
+    }
+}
+
+// A quit while the program paints prints nothing and ends with success: no thread but the main one
+// sends anything to the window, so nothing reaches it after the quit has destroyed it.
+TEST_F(DesktopTest, QuittingWhilePaintingPrintsNothing) {
+    startDisplay({});
+    if (HasFatalFailure()) return;
+    startWindowManager(openboxConfiguration(false));
+    if (HasFatalFailure() || IsSkipped()) return;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Ending ending;
+        const int before = frameCount();
+        std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
+        window_.clear();
+        for (int i = 0; i < 400 && window_.empty(); ++i) {
+            std::this_thread::sleep_for(25ms);
+            std::istringstream ids(output(
+                {"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Bandora Free$"}, display_));
+            ids >> window_;
+        }
+        waitForFrames(before);
+        // Each Tab moves the focus, so frames are still being handed over when Ctrl+Q comes.
+        output({"/usr/bin/xdotool", "key", "--window", window_, "--delay", "0", "Tab", "Tab", "Tab", "Tab",
+                "Tab", "ctrl+q"},
+               display_);
+        app.join();
+        ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
+        EXPECT_EQ(ending.status, 0) << ending.errors;
+        EXPECT_EQ(ending.errors, "");
+    }
+}
+
+// Another program destroying the window (the program's only one) ends the program as closing it does,
+// quietly, rather than leaving it running without a window.
+TEST_F(DesktopTest, AWindowDestroyedByAnotherProgramEndsTheProgram) {
+    startDisplay({});
+    if (HasFatalFailure()) return;
+    Ending ending;
+    std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
+    for (int i = 0; i < 400 && window_.empty(); ++i) {
+        std::this_thread::sleep_for(25ms);
+        std::istringstream ids(output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
+        ids >> window_;
+    }
+    waitForFrames(0);
+    output({"/usr/bin/xdotool", "windowclose", window_}, display_);
+    app.join();
+    ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
+    EXPECT_EQ(ending.status, 0) << ending.errors;
+    EXPECT_EQ(ending.errors, "");
+}
+
+// After the window has been as large as it may be, the frames' memory goes once it is small again.
+TEST_F(DesktopTest, MemoryFollowsTheWindowBackDown) {
+    launch();
+    if (HasFatalFailure()) return;
+    const long small = residentMebibytes(app_->pid());
+    // Frames of the largest window take 256 MiB each; a generous bound only so that a fault fails the
+    // test instead of stalling it.
+    auto memoryOnceIt = [&](const std::function<bool(long)>& holds) {
+        long now = residentMebibytes(app_->pid());
+        for (int i = 0; i < 600 && !holds(now) && app_->running(); ++i) {
+            std::this_thread::sleep_for(50ms);
+            now = residentMebibytes(app_->pid());
+        }
+        return now;
+    };
+    output({"/usr/bin/xdotool", "windowsize", window_, "8192", "8192"}, display_);
+    const long large = memoryOnceIt([&](long now) { return now > small + 400; });
+    ASSERT_GT(large, small + 400) << "the largest window's frames were not painted; the application "
+                                  << app_->ending();
+    int before = frameCount();
+    output({"/usr/bin/xdotool", "windowsize", window_, std::to_string(kWidth), std::to_string(kHeight)},
+           display_);
+    waitForFrames(before);
+    EXPECT_LT(memoryOnceIt([&](long now) { return now < small + 100; }), small + 100)
+        << "at first " << small << " MiB, at the largest size " << large << " MiB";
+    EXPECT_TRUE(app_->running()) << "the application " << app_->ending();
 }

@@ -17,6 +17,7 @@ public:
     void stop() override {}
     bool isEdtThread() const override { return edt == std::this_thread::get_id(); }
     void wake() override {}
+    bool waitForIdle(std::chrono::milliseconds) override { return true; }
 
     int starts = 0;
     std::thread::id edt;

@@ -1,6 +1,8 @@
 #include "kit/platform/UrlLauncher.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +18,8 @@ using kit::UrlLauncher;
 
 namespace {
 
-// A stand-in xdg-open, first on PATH, that records its arguments NUL-terminated, what its stdin is and
-// whether it inherited descriptor 57.
+// A stand-in xdg-open, first on PATH, that records its arguments NUL-terminated, what its stdin is,
+// whether it inherited descriptor 57 and whether it has any signal blocked.
 class RecordingOpener {
 public:
     RecordingOpener() {
@@ -27,7 +29,8 @@ public:
             << "#!/bin/sh\n"
                "out=\"$RECORD_DIR/$$\"\n"
                "printf '%s\\0' \"$@\" > \"$out.part\"\n"
-               "{ readlink /proc/$$/fd/0; [ -e /proc/$$/fd/57 ] && echo leaked; } "
+               "{ readlink /proc/$$/fd/0; [ -e /proc/$$/fd/57 ] && echo leaked; "
+               "grep -q '^SigBlk:[[:space:]]*0*$' /proc/$$/status || echo blocked; } "
                "> \"$out.stdin\"\n"
                "mv \"$out.part\" \"$out.call\"\n";
         ::chmod((bin() / "xdg-open").c_str(), 0755);
@@ -120,6 +123,18 @@ TEST(UrlLauncher, NeverStartsDisallowedUrls) {
     // A call after them all: once it is recorded, any earlier start would have been recorded too.
     ASSERT_TRUE(UrlLauncher::open("https://after.example/"));
     EXPECT_EQ(opener.waitForCalls(1), std::vector<std::string>{std::string("https://after.example/") + '\0'});
+}
+
+// A port blocks the termination signals in its threads to take them on a thread of its own; the browser
+// must not inherit that, or it could not be ended as usual.
+TEST(UrlLauncher, TheBrowserStartsWithNoSignalBlocked) {
+    RecordingOpener opener;
+    sigset_t termination;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &termination, nullptr), 0);
+    ASSERT_TRUE(UrlLauncher::open("https://x.example/"));
+    EXPECT_EQ(opener.waitForCalls(1), std::vector<std::string>{std::string("https://x.example/") + '\0'});
 }
 
 TEST(UrlLauncher, ReportsAMissingOpener) {
