@@ -64,13 +64,7 @@ Dimension BoxLayout::getPreferredSizeWithin(Container& parent, int width) {
 
 int BoxLayout::getMinimumWidth(Container& parent) {
     if (axis_ != Y_AXIS) return getPreferredSize(parent).getWidth();
-    int widest = 0;
-    for (const auto& child : parent.getChildren()) {
-        if (!child->isVisible()) continue;
-        widest = std::max(widest, child->getMinimumWidth() + child->getMarginPx(Component::LEFT) +
-                                      child->getMarginPx(Component::RIGHT));
-    }
-    return widest + parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT);
+    return widestChildMinimumWidth(parent);
 }
 
 Dimension BoxLayout::measure(Container& parent, std::optional<int> innerWidth) const {

@@ -72,13 +72,7 @@ Dimension FlowLayout::getPreferredSizeWithin(Container& parent, int width) {
 }
 
 int FlowLayout::getMinimumWidth(Container& parent) {
-    int widest = 0;
-    for (const auto& child : parent.getChildren()) {
-        if (!child->isVisible()) continue;
-        widest = std::max(widest, child->getMinimumWidth() + child->getMarginPx(Component::LEFT) +
-                                      child->getMarginPx(Component::RIGHT));
-    }
-    return widest + parent.getInsetPx(Component::LEFT) + parent.getInsetPx(Component::RIGHT);
+    return widestChildMinimumWidth(parent);
 }
 
 }  // namespace kit

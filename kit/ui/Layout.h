@@ -42,6 +42,11 @@ public:
     virtual std::string getComponentConstraint(const Component& /*child*/) const { return {}; }
     /// Whether the preferred height depends on the container's width.
     virtual bool isWidthDependent() const { return false; }
+
+protected:
+    /// The narrowest parent (insets included) in which each visible child, margins included, fits
+    /// whole on a line of its own: the minimum width of a layout that stacks or wraps its children.
+    static int widestChildMinimumWidth(Container& parent);
 };
 
 }  // namespace kit
