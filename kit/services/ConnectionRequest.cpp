@@ -24,6 +24,18 @@ std::string percentEncode(const std::string& text) {
     return out;
 }
 
+// The address as a message shows it. A refused address may carry a user name and password before its
+// host, and a password is not printed.
+std::string withoutUserInfo(const std::string& url) {
+    const auto separator = url.find("://");
+    if (separator == std::string::npos) return url;
+    const auto start = separator + 3;
+    const auto end = url.find_first_of("/?#", start);
+    const auto at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at == std::string::npos || at < start || (end != std::string::npos && at > end)) return url;
+    return url.substr(0, start) + url.substr(at + 1);
+}
+
 }  // namespace
 
 void ConnectionRequest::addArgument(const std::string& name, const std::string& value) {
@@ -54,11 +66,12 @@ std::string ConnectionRequest::createRequestURL() const {
 void ConnectionRequest::readResponse(std::istream&) {}
 
 void ConnectionRequest::handleErrorResponseCode(int code, const std::string& message) {
-    if (!failSilently_) std::cerr << "Network: " << url_ << " answered " << code << ' ' << message << '\n';
+    if (!failSilently_)
+        std::cerr << "Network: " << withoutUserInfo(url_) << " answered " << code << ' ' << message << '\n';
 }
 
 void ConnectionRequest::handleException(const std::exception& failure) {
-    if (!failSilently_) std::cerr << "Network: " << url_ << " failed: " << failure.what() << '\n';
+    if (!failSilently_) std::cerr << "Network: " << withoutUserInfo(url_) << " failed: " << failure.what() << '\n';
 }
 
 }  // namespace kit

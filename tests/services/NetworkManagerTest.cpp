@@ -60,6 +60,30 @@ std::string bytes(std::initializer_list<int> values) {
 
 }  // namespace
 
+// A refused address may hold a password; the default handlers' messages name the address without it.
+TEST(ConnectionRequest, FailureMessagesLeaveOutAUserNameAndPassword) {
+    struct Shown : kit::ConnectionRequest {
+        using kit::ConnectionRequest::handleErrorResponseCode;
+        using kit::ConnectionRequest::handleException;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://user:secret@127.0.0.1:8080/r?x=a@b", "http://127.0.0.1:8080/r?x=a@b"},
+        {"https://a@b:pw@register.example", "https://register.example"},
+        {"https://register.example/r@x", "https://register.example/r@x"},
+        {"not an address @ all", "not an address @ all"},
+    };
+    for (const auto& [url, shown] : cases) {
+        SCOPED_TRACE(url);
+        Shown request;
+        request.setUrl(url);
+        testing::internal::CaptureStderr();
+        request.handleException(std::runtime_error("refused"));
+        request.handleErrorResponseCode(403, "Forbidden");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Network: " + shown + " failed: refused\nNetwork: " + shown + " answered 403 Forbidden\n");
+    }
+}
+
 TEST(ConnectionRequest, ListsEncodedArgumentsInTheOrderAdded) {
     kit::ConnectionRequest request;
     request.setUrl("https://register.example/registerDeviceServlet");
