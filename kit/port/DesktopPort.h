@@ -23,10 +23,11 @@ class EventLoop;
 /// a failed X request is reported and the program goes on; a lost X connection ends the program with
 /// status 1. The window is asked to be shown without waiting for the window manager to show it: one that
 /// keeps it iconic holds nothing up, and it is painted once shown. Frames pass from the EDT to the main
-/// thread by handing over their buffers, and no other thread sends anything to the display. The density comes from the X server's resolution: the
-/// Xft.dpi resource, else the screen's physical size. Only the displays named by DISPLAY and WAYLAND_DISPLAY
-/// are tried, never an offscreen stand-in unless SDL_VIDEODRIVER asks for one; one that cannot be opened, or
-/// whose server does not answer within 5 s, ends the process with one line and status 1.
+/// thread by handing over their buffers, and no other thread sends anything to the display. The density comes
+/// from the X server's resolution: the Xft.dpi resource, else the screen's physical size. Only the displays
+/// named by DISPLAY and WAYLAND_DISPLAY are tried, never an offscreen stand-in unless SDL_VIDEODRIVER asks
+/// for one; one that cannot be opened, or whose server does not answer within 5 s, ends the process with one
+/// line and status 1.
 ///
 /// Window events: a press, drag and release of the mouse (or of a finger, which SDL reports as the
 /// mouse) are pointer events, with SDL's count of the clicks of a double or triple click; the middle

@@ -71,7 +71,8 @@ void ConnectionRequest::handleErrorResponseCode(int code, const std::string& mes
 }
 
 void ConnectionRequest::handleException(const std::exception& failure) {
-    if (!failSilently_) std::cerr << "Network: " << withoutUserInfo(url_) << " failed: " << failure.what() << '\n';
+    if (!failSilently_)
+        std::cerr << "Network: " << withoutUserInfo(url_) << " failed: " << failure.what() << '\n';
 }
 
 }  // namespace kit
