@@ -847,16 +847,20 @@ TEST_F(DesktopTest, QuittingWhilePaintingPrintsNothing) {
         const int before = frameCount();
         std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
         window_.clear();
-        for (int i = 0; i < 400 && window_.empty(); ++i) {
+        // A generous bound, only so that a window that never shows fails the test instead of stalling it.
+        for (int i = 0; i < 1200 && window_.empty(); ++i) {
             std::this_thread::sleep_for(25ms);
             std::istringstream ids(output(
                 {"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Bandora Free$"}, display_));
             ids >> window_;
         }
         waitForFrames(before);
+        // The keys are typed as a keyboard types them, into the window once the window manager has given
+        // it the focus. Keys sent to the window directly leave the server's keyboard untouched, and a focus
+        // the window manager gives meanwhile makes SDL drop a Ctrl that the server does not hold down.
+        output({"/usr/bin/xdotool", "windowactivate", "--sync", window_}, display_);
         // Each Tab moves the focus, so frames are still being handed over when Ctrl+Q comes.
-        output({"/usr/bin/xdotool", "key", "--window", window_, "--delay", "0", "Tab", "Tab", "Tab", "Tab",
-                "Tab", "ctrl+q"},
+        output({"/usr/bin/xdotool", "key", "--delay", "0", "Tab", "Tab", "Tab", "Tab", "Tab", "ctrl+q"},
                display_);
         app.join();
         ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
