@@ -116,6 +116,20 @@ protected:
         ASSERT_FALSE(window_.empty()) << "no window appeared";
     }
 
+    // For a program run to its end on another thread: waits until its window exists (shows, when
+    // onlyVisible) and keeps its id in window_, which stays empty if none comes. The bound is generous,
+    // only so that a window that never comes fails the test instead of stalling it.
+    void awaitWindowOfRunningProgram(bool onlyVisible = false) {
+        window_.clear();
+        std::vector<std::string> argv{"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"};
+        if (onlyVisible) argv.insert(argv.begin() + 2, "--onlyvisible");
+        for (int i = 0; i < 1200 && window_.empty(); ++i) {
+            std::this_thread::sleep_for(25ms);
+            std::istringstream ids(output(argv, display_));
+            ids >> window_;
+        }
+    }
+
     // Starts openbox on the display with the given configuration and waits until it manages the screen.
     void startWindowManager(const std::string& configuration) {
         if (!std::filesystem::exists("/usr/bin/openbox"))
@@ -673,11 +687,7 @@ TEST_F(DesktopTest, LosingTheDisplayEndsTheProgramWithOneLine) {
     if (HasFatalFailure()) return;
     Ending ending;
     std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
-    for (int i = 0; i < 200 && window_.empty(); ++i) {
-        std::this_thread::sleep_for(50ms);
-        std::istringstream ids(output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
-        ids >> window_;
-    }
+    awaitWindowOfRunningProgram();
     waitForFrames(0);
     xvfb_.reset();
     app.join();
@@ -846,14 +856,7 @@ TEST_F(DesktopTest, QuittingWhilePaintingPrintsNothing) {
         Ending ending;
         const int before = frameCount();
         std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
-        window_.clear();
-        // A generous bound, only so that a window that never shows fails the test instead of stalling it.
-        for (int i = 0; i < 1200 && window_.empty(); ++i) {
-            std::this_thread::sleep_for(25ms);
-            std::istringstream ids(output(
-                {"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Bandora Free$"}, display_));
-            ids >> window_;
-        }
+        awaitWindowOfRunningProgram(true);
         waitForFrames(before);
         // The keys are typed as a keyboard types them, into the window once the window manager has given
         // it the focus. Keys sent to the window directly leave the server's keyboard untouched, and a focus
@@ -876,11 +879,7 @@ TEST_F(DesktopTest, AWindowDestroyedByAnotherProgramEndsTheProgram) {
     if (HasFatalFailure()) return;
     Ending ending;
     std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
-    for (int i = 0; i < 400 && window_.empty(); ++i) {
-        std::this_thread::sleep_for(25ms);
-        std::istringstream ids(output({"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"}, display_));
-        ids >> window_;
-    }
+    awaitWindowOfRunningProgram();
     waitForFrames(0);
     output({"/usr/bin/xdotool", "windowclose", window_}, display_);
     app.join();
