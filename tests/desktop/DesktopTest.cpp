@@ -116,10 +116,14 @@ protected:
         ASSERT_FALSE(window_.empty()) << "no window appeared";
     }
 
-    // For a program run to its end on another thread: waits until its window exists (shows, when
-    // onlyVisible) and keeps its id in window_, which stays empty if none comes. The bound is generous,
-    // only so that a window that never comes fails the test instead of stalling it.
-    void awaitWindowOfRunningProgram(bool onlyVisible = false) {
+    // Runs the application to its end on another thread, which the caller joins, and waits until its
+    // window exists (shows, when onlyVisible) and its first frame is drawn; window_ stays empty if no
+    // window comes. The bound is generous, only so that a window that never comes fails the test instead
+    // of stalling it.
+    std::thread runToEndOnAThread(Ending& ending, bool onlyVisible = false) {
+        const int before = frameCount();
+        std::thread app(
+            [this, &ending] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
         window_.clear();
         std::vector<std::string> argv{"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"};
         if (onlyVisible) argv.insert(argv.begin() + 2, "--onlyvisible");
@@ -128,6 +132,8 @@ protected:
             std::istringstream ids(output(argv, display_));
             ids >> window_;
         }
+        waitForFrames(before);
+        return app;
     }
 
     // Starts openbox on the display with the given configuration and waits until it manages the screen.
@@ -686,9 +692,7 @@ TEST_F(DesktopTest, LosingTheDisplayEndsTheProgramWithOneLine) {
     startDisplay({});
     if (HasFatalFailure()) return;
     Ending ending;
-    std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
-    awaitWindowOfRunningProgram();
-    waitForFrames(0);
+    std::thread app = runToEndOnAThread(ending);
     xvfb_.reset();
     app.join();
     ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
@@ -854,10 +858,7 @@ TEST_F(DesktopTest, QuittingWhilePaintingPrintsNothing) {
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Ending ending;
-        const int before = frameCount();
-        std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
-        awaitWindowOfRunningProgram(true);
-        waitForFrames(before);
+        std::thread app = runToEndOnAThread(ending, true);
         // The keys are typed as a keyboard types them, into the window once the window manager has given
         // it the focus. Keys sent to the window directly leave the server's keyboard untouched, and a focus
         // the window manager gives meanwhile makes SDL drop a Ctrl that the server does not hold down.
@@ -878,9 +879,7 @@ TEST_F(DesktopTest, AWindowDestroyedByAnotherProgramEndsTheProgram) {
     startDisplay({});
     if (HasFatalFailure()) return;
     Ending ending;
-    std::thread app([&] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
-    awaitWindowOfRunningProgram();
-    waitForFrames(0);
+    std::thread app = runToEndOnAThread(ending);
     output({"/usr/bin/xdotool", "windowclose", window_}, display_);
     app.join();
     ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
