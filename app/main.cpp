@@ -27,41 +27,54 @@ using PlatformPort = kit::DesktopPort;
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage = R"(Usage: bandora-free [OPTION]...
-A pocket reference for two-way radio users: channels, frequencies and CTCSS tones of eleven radio
-services, and the nearest channel of every service for a frequency.
+A pocket reference for two-way radio users: channels, frequencies and CTCSS
+tones of eleven radio services, and the nearest channel of every service for
+a frequency.
 
   -h, --help     show this help and exit
       --version  show the version and exit
-The program takes no operands. Exit status: 0 when the window is closed, 1 when it cannot start, loses
-its display or cannot write an answer, 2 for an unknown option or an operand, 128 + N after signal N
-(SIGTERM, SIGINT, SIGHUP).
 
-Settings are environment variables; none is needed, and nothing is sent anywhere unless an address is set:
-  BANDORA_DENSITY                 the kit's density, 10 to 100 (30 medium, 40 high, 50 very high);
-                                  default: from the screen's DPI
-  BANDORA_BUNDLE_DIR              folder holding theme.res; default: ../share/bandora-free next to
-                                  the program, or the build's bundle/ folder
-  BANDORA_PREFS_DIR               folder of the preferences file; default:
-                                  $XDG_CONFIG_HOME/bandora-free, else ~/.config/bandora-free
-  BANDORA_REGISTRATION_URL        first-launch device registration address: https, or plain http
-                                  only to this machine; scheme, host and port only; default empty:
-                                  no request
-  BANDORA_ANALYTICS_URL           address page-visit hits are posted to; default empty: dropped
-  BANDORA_ANALYTICS_TRACKING_ID   analytics tracking identifier; default empty
-  BANDORA_ANALYTICS_DOMAIN        analytics domain; default bandora.example
-  BANDORA_BUNDLE_ID               bundle identifier sent with the registration;
-                                  default org.example.bandorafree
-  BANDORA_DEVELOPER_EMAIL         developer address sent with the registration;
-                                  default developer@bandora.example
-  BANDORA_SHOP_HOST               host of the partner shop link; default kelvaro.example
-  BANDORA_SHOP_DOMAIN             shop name shown when the promotion image is missing;
-                                  default: the shop host
-  BANDORA_NET_CONNECT_TIMEOUT_MS  connect timeout of every request; default 10000
-  BANDORA_NET_TIMEOUT_MS          total timeout of every request; default 30000
-  BANDORA_NET_MAX_RESPONSE_BYTES  largest reply accepted; default 1048576
-  BANDORA_RESOURCE_MAX_BYTES      most memory reading one resource file may take;
-                                  default 268435456
-  BANDORA_SOAK_SEED               seed of the application's random-action soak test (tests only)
+The program takes no operands. Exit status: 0 when the window is closed, 1 when
+it cannot start, loses its display or cannot write an answer, 2 for an unknown
+option or an operand, 128 + N after signal N (SIGTERM, SIGINT, SIGHUP).
+
+Settings are environment variables; none is needed, and nothing is sent
+anywhere unless an address is set:
+  BANDORA_DENSITY            the kit's density, 10 to 100 (30 medium, 40 high,
+                             50 very high); default: from the screen's DPI
+  BANDORA_BUNDLE_DIR         folder holding theme.res; default:
+                             ../share/bandora-free next to the program, or the
+                             build's bundle/ folder
+  BANDORA_PREFS_DIR          folder of the preferences file; default:
+                             $XDG_CONFIG_HOME/bandora-free,
+                             else ~/.config/bandora-free
+  BANDORA_REGISTRATION_URL   first-launch device registration address: https,
+                             or plain http only to this machine; scheme, host
+                             and port only; default empty: no request
+  BANDORA_ANALYTICS_URL      address page-visit hits are posted to;
+                             default empty: dropped
+  BANDORA_ANALYTICS_TRACKING_ID
+                             analytics tracking identifier; default empty
+  BANDORA_ANALYTICS_DOMAIN   analytics domain; default bandora.example
+  BANDORA_BUNDLE_ID          bundle identifier sent with the registration;
+                             default org.example.bandorafree
+  BANDORA_DEVELOPER_EMAIL    developer address sent with the registration;
+                             default developer@bandora.example
+  BANDORA_SHOP_HOST          host of the partner shop link;
+                             default kelvaro.example
+  BANDORA_SHOP_DOMAIN        shop name shown when the promotion image is
+                             missing; default: the shop host
+  BANDORA_NET_CONNECT_TIMEOUT_MS
+                             connect timeout of every request; default 10000
+  BANDORA_NET_TIMEOUT_MS     total timeout of every request; default 30000
+  BANDORA_NET_MAX_RESPONSE_BYTES
+                             largest reply accepted; default 1048576
+  BANDORA_RESOURCE_MAX_BYTES most memory reading one resource file may take;
+                             default 268435456
+  BANDORA_SOAK_SEED          seed of the application's random-action soak test
+                             (tests only)
+
+The window, its keys and its mouse: see bandora-free(1).
 )";
 
 // Answers the exit code when the command line asks for something other than the window (help, version,

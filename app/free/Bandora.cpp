@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "app/AppSettings.h"
 #include "app/Bandora.h"
@@ -26,10 +27,12 @@ void Bandora::init(const void* /*context*/) {
         // Whatever went wrong (the base file, an overlay's records, the theme's own keys), the
         // application stays usable in the built-in theme: nothing was installed, or the manager put
         // the built-in theme back after a failed installation.
-        std::cerr << "bandora-free: theme not installed, using the built-in theme: " << failure.what()
-                  << '\n';
+        // One line, its diagnosis (where the file was looked for) beside the failure's own text.
+        std::string line = std::string("bandora-free: theme not installed, using the built-in theme: ") +
+                           failure.what();
         if (const auto* io = dynamic_cast<const kit::IOException*>(&failure); io && !io->diagnosis().empty())
-            std::cerr << "bandora-free: " << io->diagnosis() << '\n';
+            line += " (" + io->diagnosis() + ")";
+        std::cerr << line << '\n';
     }
 }
 

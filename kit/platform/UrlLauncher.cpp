@@ -30,7 +30,7 @@ bool UrlLauncher::isAllowed(const std::string& url) {
 
 bool UrlLauncher::open(const std::string& url) {
     if (!isAllowed(url)) {
-        std::cerr << "UrlLauncher: refusing to open a URL that is not a plain http or https address\n";
+        std::cerr << "bandora-free: refusing to open a URL that is not a plain http or https address\n";
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -57,7 +57,7 @@ bool UrlLauncher::open(const std::string& url) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        std::cerr << "UrlLauncher: cannot start xdg-open: " << std::strerror(error) << '\n';
+        std::cerr << "bandora-free: cannot start xdg-open: " << std::strerror(error) << '\n';
         return false;
     }
     // The browser helper may run for a while; wait for it here rather than on the caller's thread.

@@ -170,12 +170,9 @@ TEST(Startup, MissingThemeFileIsReportedAndTheFormUsesTheBuiltInTheme) {
     testing::internal::CaptureStderr();
     h.launch();
     std::string log = testing::internal::GetCapturedStderr();
-    // The failure's own text, then where the file was looked for on a line of its own.
-    EXPECT_NE(log.find("bandora-free: theme not installed, using the built-in theme: /theme.res not found\n"
-                       "bandora-free: /theme.res in " +
-                       h.resourceDir().string() + " does not exist\n"),
-              std::string::npos)
-        << log;
+    // One line: the failure's own text, then where the file was looked for.
+    EXPECT_EQ(log, "bandora-free: theme not installed, using the built-in theme: /theme.res not found (/theme.res in " +
+                       h.resourceDir().string() + " does not exist)\n");
     EXPECT_EQ(current(), h.main().getForm());
     EXPECT_EQ(h.takeVisits(), std::vector<std::string>{"BandoraFree Home page"});
 }

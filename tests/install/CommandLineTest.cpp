@@ -98,6 +98,37 @@ TEST(CommandLine, HelpAndManualPageListEverySetting) {
     }
 }
 
+// A terminal is 80 columns unless the user made it wider: the help must not wrap there.
+TEST(CommandLine, HelpFitsAnEightyColumnTerminal) {
+    const std::string help = run({BANDORA_APP_BINARY, "--help"}, kNoDisplay).out;
+    ASSERT_FALSE(help.empty());
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+    }
+}
+
+// The manual page tells what the README's "Using it" tells: the window, its keys and its mouse.
+TEST(CommandLine, ManualPageDescribesTheWindowItsKeysAndItsMouse) {
+    const std::string manual =
+        readText(std::filesystem::path(BANDORA_SOURCE_DIR) / "packaging/bandora-free.1.in");
+    for (const char* section : {".SH THE WINDOW\n", ".SH KEYS\n", ".SH MOUSE\n"})
+        EXPECT_THAT(manual, HasSubstr(section));
+    const std::string readme = readText(std::filesystem::path(BANDORA_SOURCE_DIR) / "README.md");
+    const auto from = readme.find("## Using it");
+    ASSERT_NE(from, std::string::npos);
+    const std::string usingIt = readme.substr(from, readme.find("\n## ", from + 1) - from);
+    const char* named[] = {"Shift+Tab", "Space", "Enter", "Escape", "Page Up", "Home", "End", "Backspace",
+                           "Delete",    "Ctrl+A", "Ctrl+C", "Ctrl+X", "Ctrl+V", "Ctrl+Q", "Ctrl+W",
+                           "double click", "triple click", "middle click", "primary selection", "swipe"};
+    for (const char* words : named) {
+        SCOPED_TRACE(words);
+        ASSERT_THAT(usingIt, HasSubstr(words));
+        EXPECT_THAT(manual, HasSubstr(words));
+    }
+}
+
 TEST(CommandLine, WithoutAnyFontSaysWhichPackageBringsOneAndStops) {
     testsupport::TempDir dir;
     std::ofstream(dir.path() / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";

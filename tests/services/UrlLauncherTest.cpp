@@ -140,5 +140,11 @@ TEST(UrlLauncher, TheBrowserStartsWithNoSignalBlocked) {
 TEST(UrlLauncher, ReportsAMissingOpener) {
     testsupport::TempDir empty;
     ::setenv("PATH", empty.path().c_str(), 1);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(UrlLauncher::open("https://x.example/"));
+    EXPECT_FALSE(UrlLauncher::open("file:///etc/passwd"));
+    // One line each, under the program's name like every other line it prints.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "bandora-free: cannot start xdg-open: No such file or directory\n"
+              "bandora-free: refusing to open a URL that is not a plain http or https address\n");
 }
