@@ -204,7 +204,7 @@ TEST_F(NetworkManagerTest, FaultTable) {
          "larger than 65536"},
         {"never answers", LoopbackServer::silent(), Outcome::Exception, {}, "timed out"},
         {"one byte a second", LoopbackServer::drip(), Outcome::Exception, {}, "timed out"},
-        {"redirect to http", LoopbackServer::raw(redirect), Outcome::Exception, {}, "\"http\" not supported"},
+        {"redirect to http", LoopbackServer::raw(redirect), Outcome::Exception, {}, "leads to https only"},
         {"closed port",
          LoopbackServer::silent(),
          Outcome::Exception,
