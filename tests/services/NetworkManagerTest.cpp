@@ -533,12 +533,20 @@ const std::string EIGHT_BYTES = "HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnect
 // nothing leaves the machine even when a hop's proxy choice is wrong.
 constexpr const char* ELSEWHERE = "elsewhere.localhost";
 
+// The helper inherits the settings: https hops (each a TLS handshake, slow under a sanitizer on a busy
+// machine) get time enough, so that only a hang fails on time.
+void allowSlowHandshakes() {
+    ::setenv("BANDORA_NET_CONNECT_TIMEOUT_MS", "20000", 1);
+    ::setenv("BANDORA_NET_TIMEOUT_MS", "20000", 1);
+}
+
 }  // namespace
 
 // Every address a redirect leads to is a request of its own: a hop to another host goes through the
 // proxy however the chain began, a hop to this machine never does, and the method and body follow the
 // status as browsers have them.
 TEST_F(NetworkManagerTest, EveryHopOfARedirectMakesItsOwnProxyChoice) {
+    allowSlowHandshakes();
     struct Case {
         std::string start;  // a path on this machine ("/here/...") or elsewhere ("/elsewhere/...")
         bool post;
@@ -597,6 +605,7 @@ TEST_F(NetworkManagerTest, EveryHopOfARedirectMakesItsOwnProxyChoice) {
 // A redirect to an address the rule refuses fails the request saying why, and nothing is sent there,
 // neither directly nor through the proxy.
 TEST_F(NetworkManagerTest, RedirectsToRefusedAddressesFailWithoutContactingThem) {
+    allowSlowHandshakes();
     LoopbackServer target(LoopbackServer::reply(200, "OK", "12345678"));
     TlsFront targetTls(target.port());
     LoopbackServer proxy(LoopbackServer::tunnel(), "127.0.0.2");
@@ -627,6 +636,7 @@ TEST_F(NetworkManagerTest, RedirectsToRefusedAddressesFailWithoutContactingThem)
 
 // Five redirects in a row are followed; a sixth fails the request without being followed.
 TEST_F(NetworkManagerTest, FollowsAtMostFiveRedirectsInARow) {
+    allowSlowHandshakes();
     std::map<std::string, std::string> replies;
     LoopbackServer server(routes(replies));
     TlsFront tls(server.port());
