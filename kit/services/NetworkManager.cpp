@@ -30,7 +30,7 @@ namespace {
 constexpr std::int64_t DEFAULT_CONNECT_TIMEOUT_MS = 10000;
 constexpr std::int64_t DEFAULT_TIMEOUT_MS = 30000;
 constexpr std::int64_t DEFAULT_MAX_RESPONSE_BYTES = 1 << 20;
-// As many as libcurl was once told to follow.
+// Redirects followed in a row; the next one fails the request.
 constexpr long MAX_REDIRECTS = 5;
 
 // One request of a chain: the first, or one a redirect leads to.
