@@ -67,7 +67,12 @@ const CurlLibrary& CurlLibrary::get() {
                         resolve(handle, "curl_multi_info_read", library->multi_info_read, failure) &&
                         resolve(handle, "curl_multi_poll", library->multi_poll, failure) &&
                         resolve(handle, "curl_multi_wakeup", library->multi_wakeup, failure) &&
-                        resolve(handle, "curl_multi_cleanup", library->multi_cleanup, failure);
+                        resolve(handle, "curl_multi_cleanup", library->multi_cleanup, failure) &&
+                        resolve(handle, "curl_url", library->url, failure) &&
+                        resolve(handle, "curl_url_set", library->url_set, failure) &&
+                        resolve(handle, "curl_url_get", library->url_get, failure) &&
+                        resolve(handle, "curl_url_cleanup", library->url_cleanup, failure) &&
+                        resolve(handle, "curl_free", library->free, failure);
         if (!complete) {
             // Too old or not libcurl at all: keep it loaded (unloading a library that may have started
             // threads is unsafe) but never call into it.

@@ -2,6 +2,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include "kit/services/CurlLibrary.h"
 #include "kit/services/KitSettings.h"
 #include "kit/services/NetworkException.h"
+#include "kit/services/Redirect.h"
 #include "kit/services/ServiceAddress.h"
 
 namespace kit {
@@ -26,13 +30,23 @@ namespace {
 constexpr std::int64_t DEFAULT_CONNECT_TIMEOUT_MS = 10000;
 constexpr std::int64_t DEFAULT_TIMEOUT_MS = 30000;
 constexpr std::int64_t DEFAULT_MAX_RESPONSE_BYTES = 1 << 20;
+// Redirects followed in a row; the next one fails the request.
 constexpr long MAX_REDIRECTS = 5;
+
+// One request of a chain: the first, or one a redirect leads to.
+struct Hop {
+    std::string url;
+    bool toThisMachine = false;
+    bool post = false;
+    std::string body;
+};
 
 struct Transfer {
     std::string body;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
     std::string reason;
+    std::string location;  // the reply's first Location header, trimmed
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -48,13 +62,20 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return bytes;
 }
 
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase) {
+    return text.size() == lowerCase.size() &&
+           std::equal(text.begin(), text.end(), lowerCase.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     std::string_view line(data, size * count);
     if (line.substr(0, 5) == "HTTP/") {
         // "HTTP/1.1 500 Internal Server Error": the reason is what follows the code; each status line
-        // (one per redirect) replaces the previous one.
+        // (an informational reply's comes first) replaces the previous one, and with it the Location.
         transfer->reason.clear();
+        transfer->location.clear();
         std::size_t code = line.find(' ');
         std::size_t reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
         if (reason != std::string_view::npos) {
@@ -62,6 +83,13 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
             while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
             transfer->reason.assign(text);
         }
+    } else if (line.size() > 9 && transfer->location.empty() &&
+               equalsIgnoringCase(line.substr(0, 9), "location:")) {
+        std::string_view value = line.substr(9);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
+            value.remove_suffix(1);
+        transfer->location.assign(value);
     }
     return size * count;
 }
@@ -80,6 +108,65 @@ void callHandler(ConnectionRequest& request, const char* name, Call call) {
     } catch (...) {
         std::cerr << "Network: " << name << " of " << request.getUrl() << " raised\n";
     }
+}
+
+// One request of a chain, made from its own address alone; the reply's status in status.
+CURLcode transferOnce(const CurlLibrary& curl, CURLM* multi, const Hop& hop, long connectTimeoutMs,
+                      long timeoutMs, Transfer& transfer, char* errorText, long& status) {
+    CURL* easy = curl.easy_init();
+    if (!easy) {
+        std::snprintf(errorText, CURL_ERROR_SIZE, "cannot start a request");
+        return CURLE_FAILED_INIT;
+    }
+    curl.easy_setopt(easy, CURLOPT_URL, hop.url.c_str());
+    // Plain http is allowed to this machine because nothing travels over a network; a proxy named by
+    // the environment (http_proxy, ALL_PROXY, ...) would carry it away in the clear. Other hosts follow
+    // those variables as any libcurl program does. Chosen for each hop's own host: libcurl following a
+    // redirect itself would keep the first address's choice.
+    if (hop.toThisMachine) curl.easy_setopt(easy, CURLOPT_PROXY, "");
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    if (hop.post) {
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(hop.body.size()));
+        curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, hop.body.c_str());
+    } else {
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+
+    curl.multi_add_handle(multi, easy);
+    CURLcode result = CURLE_OK;
+    bool finished = false;
+    while (!finished && !transfer.cancel->load()) {
+        int running = 0;
+        if (curl.multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int pending = 0;
+        while (CURLMsg* message = curl.multi_info_read(multi, &pending)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                result = message->data.result;
+                finished = true;
+            }
+        }
+        // Shutdown wakes the poll at once; libcurl shortens the wait to its own next timeout.
+        if (!finished) curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.multi_remove_handle(multi, easy);
+    curl.easy_cleanup(easy);
+    return result;
 }
 
 }  // namespace
@@ -246,96 +333,72 @@ void NetworkManager::perform(ConnectionRequest& request, const Settings& setting
     }
 
     CURLM* multi = static_cast<CURLM*>(multiHandle);
-    CURL* easy = curl.easy_init();
-    if (!easy) {
-        callHandler(request, "handleException",
-                    [&] { request.handleException(NetworkException("cannot start a request")); });
-        return;
-    }
-    Transfer transfer;
-    transfer.maxBytes = settings.maxResponseBytes;
-    transfer.cancel = &cancel_;
-    char errorText[CURL_ERROR_SIZE] = {};
+    Hop hop{url, toThisMachine, request.isPost(), request.isPost() ? request.getArgumentsString() : ""};
+    // The total timeout holds for the whole chain, as it did when libcurl followed redirects itself.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.timeoutMs);
+    for (long redirects = 0;; ++redirects) {
+        Transfer transfer;
+        transfer.maxBytes = settings.maxResponseBytes;
+        transfer.cancel = &cancel_;
+        char errorText[CURL_ERROR_SIZE] = {};
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // 0 would mean no timeout at all to libcurl; 1 lets it fail as timed out in its own words.
+        long timeoutMs = std::max<long>(1, static_cast<long>(left.count()));
+        long status = 0;
+        CURLcode result =
+            transferOnce(curl, multi, hop, settings.connectTimeoutMs, timeoutMs, transfer, errorText, status);
+        if (cancel_) return;
 
-    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
-    // Plain http is allowed to this machine because nothing travels over a network; a proxy named by
-    // the environment (http_proxy, ALL_PROXY, ...) would carry it away in the clear. Other hosts follow
-    // those variables as any libcurl program does.
-    if (toThisMachine) curl.easy_setopt(easy, CURLOPT_PROXY, "");
-    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
-    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxResponseBytes));
-    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    if (request.isPost()) {
-        std::string body = request.getArgumentsString();
-        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
-    } else {
-        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    }
-
-    curl.multi_add_handle(multi, easy);
-    CURLcode result = CURLE_OK;
-    bool finished = false;
-    while (!finished && !cancel_) {
-        int running = 0;
-        if (curl.multi_perform(multi, &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        int pending = 0;
-        while (CURLMsg* message = curl.multi_info_read(multi, &pending)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
-                result = message->data.result;
-                finished = true;
+        if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            std::string text =
+                "the reply is larger than " + std::to_string(settings.maxResponseBytes) + " bytes";
+            callHandler(request, "handleException", [&] { request.handleException(NetworkException(text)); });
+        } else if (result != CURLE_OK) {
+            std::string text = errorText[0] ? errorText : curl.easy_strerror(result);
+            callHandler(request, "handleException", [&] { request.handleException(NetworkException(text)); });
+        } else if (Redirect::isRedirect(status) && !transfer.location.empty()) {
+            std::string refusal;
+            if (redirects == MAX_REDIRECTS) {
+                refusal = "more than " + std::to_string(MAX_REDIRECTS) + " redirects";
+            } else {
+                try {
+                    ServiceAddress next = Redirect::target(curl, hop.url, transfer.location);
+                    hop.url = next.url();
+                    hop.toThisMachine = next.isLoopback();
+                } catch (const NetworkException& failure) {
+                    refusal = failure.what();
+                }
+            }
+            if (refusal.empty()) {
+                if (!Redirect::keepsMethod(status)) {
+                    hop.post = false;
+                    hop.body.clear();
+                }
+                continue;
+            }
+            callHandler(request, "handleException",
+                        [&] { request.handleException(NetworkException(refusal)); });
+        } else if (status < 200 || status > 299) {
+            callHandler(request, "handleErrorResponseCode",
+                        [&] { request.handleErrorResponseCode(static_cast<int>(status), transfer.reason); });
+        } else {
+            std::istringstream input(std::move(transfer.body));
+            input.exceptions(std::ios::failbit | std::ios::badbit);
+            try {
+                request.readResponse(input);
+            } catch (const std::ios_base::failure&) {
+                callHandler(request, "handleException", [&] {
+                    request.handleException(
+                        NetworkException("the reply ended before everything expected was read"));
+                });
+            } catch (const std::exception& failure) {
+                callHandler(request, "handleException", [&] { request.handleException(failure); });
+            } catch (...) {
+                callHandler(request, "handleException",
+                            [&] { request.handleException(NetworkException("reading the reply failed")); });
             }
         }
-        // Shutdown wakes the poll at once; libcurl shortens the wait to its own next timeout.
-        if (!finished) curl.multi_poll(multi, nullptr, 0, 1000, nullptr);
-    }
-    long status = 0;
-    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl.multi_remove_handle(multi, easy);
-    curl.easy_cleanup(easy);
-    if (cancel_) return;
-
-    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        std::string text = "the reply is larger than " + std::to_string(settings.maxResponseBytes) + " bytes";
-        callHandler(request, "handleException", [&] { request.handleException(NetworkException(text)); });
-    } else if (result != CURLE_OK) {
-        std::string text = errorText[0] ? errorText : curl.easy_strerror(result);
-        callHandler(request, "handleException", [&] { request.handleException(NetworkException(text)); });
-    } else if (status < 200 || status > 299) {
-        callHandler(request, "handleErrorResponseCode",
-                    [&] { request.handleErrorResponseCode(static_cast<int>(status), transfer.reason); });
-    } else {
-        std::istringstream input(std::move(transfer.body));
-        input.exceptions(std::ios::failbit | std::ios::badbit);
-        try {
-            request.readResponse(input);
-        } catch (const std::ios_base::failure&) {
-            callHandler(request, "handleException", [&] {
-                request.handleException(
-                    NetworkException("the reply ended before everything expected was read"));
-            });
-        } catch (const std::exception& failure) {
-            callHandler(request, "handleException", [&] { request.handleException(failure); });
-        } catch (...) {
-            callHandler(request, "handleException",
-                        [&] { request.handleException(NetworkException("reading the reply failed")); });
-        }
+        return;
     }
 }
 

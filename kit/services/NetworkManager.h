@@ -14,10 +14,13 @@
 namespace kit {
 
 /// The kit's network queue: one "Network Thread", started at the first request, performs queued
-/// requests one after another and calls their handlers. Every request has a connect timeout and a total
-/// timeout, a bounded reply size, certificate checks, and an address that ServiceAddress::parseToSend
-/// accepts, checked before anything is sent (redirects to https only). A request to this machine never
-/// goes through a proxy; others follow the environment's proxy variables as libcurl programs do.
+/// requests one after another and calls their handlers. Every request has a connect timeout, a total
+/// timeout (for all its hops together), a bounded reply size, certificate checks, and an address that
+/// ServiceAddress::parseToSend accepts, checked before anything is sent. A redirect (Redirect; at most 5 in
+/// a row, to https only) is followed as a request of its own, whose address meets the same rule: one
+/// refused fails the request saying why, without contacting it. A request to this machine never goes
+/// through a proxy; others follow the environment's proxy variables as libcurl programs do; both hold for
+/// every hop.
 /// Settings (read when the thread starts): BANDORA_NET_CONNECT_TIMEOUT_MS (10000),
 /// BANDORA_NET_TIMEOUT_MS (30000), BANDORA_NET_MAX_RESPONSE_BYTES (1048576). The network library is
 /// loaded by the first request that has an address; when it cannot be loaded, requests fail as network

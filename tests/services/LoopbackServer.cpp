@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 
 namespace servicetest {
@@ -86,6 +87,25 @@ bool Connection::waitForEnd(std::chrono::milliseconds timeout) {
     return ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT) <= 0;
 }
 
+void Connection::relay(int other) {
+    char buffer[16384];
+    for (;;) {
+        pollfd fds[3] = {{fd_, POLLIN, 0}, {other, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        if (::poll(fds, 3, 20000) <= 0 || fds[2].revents) return;
+        for (int side = 0; side < 2; ++side) {
+            if (!fds[side].revents) continue;
+            ssize_t n = ::recv(fds[side].fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n <= 0) return;
+            for (ssize_t done = 0; done < n;) {
+                ssize_t sent = ::send(fds[1 - side].fd, buffer + done, n - done, MSG_NOSIGNAL);
+                if (sent <= 0) return;
+                done += sent;
+            }
+        }
+    }
+}
+
 LoopbackServer::LoopbackServer(Behaviour behaviour, std::string host)
     : behaviour_(std::move(behaviour)), host_(std::move(host)) {
     if (::pipe(stopPipe_) != 0) throw std::runtime_error("pipe");
@@ -153,6 +173,17 @@ int LoopbackServer::closedPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+int LoopbackServer::connectTo(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
 }
 
 void LoopbackServer::acceptLoop() {
@@ -224,6 +255,26 @@ LoopbackServer::Behaviour LoopbackServer::drip() {
         for (int i = 0; i < 1000; ++i) {
             if (!connection.send("z") || connection.waitForEnd(std::chrono::milliseconds(1000))) return;
         }
+    };
+}
+
+LoopbackServer::Behaviour LoopbackServer::tunnel() {
+    return [](Connection& connection, const HttpRequest& request) {
+        std::size_t colon = request.target.rfind(':');
+        int port = 0;
+        if (request.method == "CONNECT" && colon != std::string::npos) {
+            try {
+                port = std::stoi(request.target.substr(colon + 1));
+            } catch (const std::exception&) {
+            }
+        }
+        int target = port > 0 && port < 65536 ? connectTo(port) : -1;
+        if (target < 0) {
+            connection.send("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            return;
+        }
+        if (connection.send("HTTP/1.1 200 Connection established\r\n\r\n")) connection.relay(target);
+        ::close(target);
     };
 }
 

@@ -29,6 +29,8 @@ public:
     bool send(const std::string& bytes);
     /// Waits up to timeout; true when the peer closed or the server stops (time to end).
     bool waitForEnd(std::chrono::milliseconds timeout);
+    /// Passes bytes both ways between the peer and other until either closes or the server stops.
+    void relay(int other);
 
 private:
     int fd_;
@@ -60,6 +62,8 @@ public:
 
     /// A port on 127.0.0.1 where nothing listens.
     static int closedPort();
+    /// A connection to 127.0.0.1:port, or -1.
+    static int connectTo(int port);
 
     static Behaviour reply(int status, const std::string& reason, const std::string& body,
                            const std::string& extraHeaders = "");
@@ -70,6 +74,9 @@ public:
     static Behaviour silent();
     /// A 200 reply announcing 1000 bytes and sending one per second.
     static Behaviour drip();
+    /// A stand-in proxy to whom every host is this machine: "CONNECT host:port" is answered with a tunnel
+    /// to 127.0.0.1:port; any other request with 403.
+    static Behaviour tunnel();
 
 private:
     void acceptLoop();

@@ -9,16 +9,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "kit/platform/Display.h"
 #include "kit/services/Preferences.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/RecordingRequest.h"
+#include "tests/services/TlsFront.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestSupport.h"
 
 using servicetest::LoopbackServer;
 using servicetest::RecordingRequest;
+using servicetest::TlsFront;
 using Outcome = RecordingRequest::Outcome;
 
 extern char** environ;
@@ -204,7 +207,7 @@ TEST_F(NetworkManagerTest, FaultTable) {
          "larger than 65536"},
         {"never answers", LoopbackServer::silent(), Outcome::Exception, {}, "timed out"},
         {"one byte a second", LoopbackServer::drip(), Outcome::Exception, {}, "timed out"},
-        {"redirect to http", LoopbackServer::raw(redirect), Outcome::Exception, {}, "\"http\" not supported"},
+        {"redirect to http", LoopbackServer::raw(redirect), Outcome::Exception, {}, "leads to https only"},
         {"closed port",
          LoopbackServer::silent(),
          Outcome::Exception,
@@ -378,8 +381,10 @@ TEST_F(NetworkManagerTest, ProcessExitCancelsAHangingRequest) {
 
 namespace {
 
-// Runs the request helper on url with extra environment entries; what it printed, "" when it failed.
-std::string runRequestHelper(const std::string& url, const std::vector<std::string>& extraEnvironment) {
+// Runs the request helper on url (a POST when post is set) with extra environment entries; what it
+// printed, "" when it failed.
+std::string runRequestHelper(const std::string& url, const std::vector<std::string>& extraEnvironment,
+                             bool post = false) {
     std::vector<std::string> entries(extraEnvironment);
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string text = *entry;
@@ -401,7 +406,8 @@ std::string runRequestHelper(const std::string& url, const std::vector<std::stri
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     std::string program = NETWORK_REQUEST_HELPER;
     std::string address = url;
-    char* argv[] = {program.data(), address.data(), nullptr};
+    std::string method = "post";
+    char* argv[] = {program.data(), address.data(), post ? method.data() : nullptr, nullptr};
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -500,6 +506,151 @@ TEST_F(NetworkManagerTest, RefusedAddressesFailWithoutNetworkActivity) {
     }
     EXPECT_EQ(server.connectionCount(), 0);
     EXPECT_EQ(proxy.connectionCount(), 0);
+}
+
+namespace {
+
+// Answers each target in replies with its raw reply, any other with 404. The replies may be filled in
+// after the server starts, before anything asks it.
+LoopbackServer::Behaviour routes(const std::map<std::string, std::string>& replies) {
+    return [&replies](servicetest::Connection& connection, const servicetest::HttpRequest& request) {
+        auto reply = replies.find(request.target);
+        connection.send(reply != replies.end()
+                            ? reply->second
+                            : "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    };
+}
+
+std::string redirectReply(int status, const std::string& location) {
+    return "HTTP/1.1 " + std::to_string(status) + " Moved\r\nLocation: " + location +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+const std::string EIGHT_BYTES = "HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\n12345678";
+
+// A name that stands for another host: the kit takes only "localhost" itself for this machine, and the
+// stand-in proxy, like libcurl should it ever be asked directly, finds it on this machine, so that
+// nothing leaves the machine even when a hop's proxy choice is wrong.
+constexpr const char* ELSEWHERE = "elsewhere.localhost";
+
+// The helper inherits the settings: https hops (each a TLS handshake, slow under a sanitizer on a busy
+// machine) get time enough, so that only a hang fails on time.
+void allowSlowHandshakes() {
+    ::setenv("BANDORA_NET_CONNECT_TIMEOUT_MS", "20000", 1);
+    ::setenv("BANDORA_NET_TIMEOUT_MS", "20000", 1);
+}
+
+}  // namespace
+
+// Every address a redirect leads to is a request of its own: a hop to another host goes through the
+// proxy however the chain began, a hop to this machine never does, and the method and body follow the
+// status as browsers have them.
+TEST_F(NetworkManagerTest, EveryHopOfARedirectMakesItsOwnProxyChoice) {
+    allowSlowHandshakes();
+    struct Case {
+        std::string start;  // a path on this machine ("/here/...") or elsewhere ("/elsewhere/...")
+        bool post;
+        int connects;     // CONNECTs the proxy sees, all for the other host
+        std::string end;  // the path that answers last
+        std::string method;
+        std::string body;
+    };
+    const std::string form = "v=1&cd=Type%3A%20PMR";
+    const Case cases[] = {
+        {"/here/302", true, 1, "/elsewhere/end", "GET", ""},
+        {"/here/303", true, 1, "/elsewhere/end", "GET", ""},
+        {"/here/307", true, 1, "/elsewhere/end", "POST", form},
+        {"/here/308", true, 1, "/elsewhere/end", "POST", form},
+        {"/here/302", false, 1, "/elsewhere/end", "GET", ""},
+        {"/elsewhere/307", true, 1, "/here/end", "POST", form},
+        {"/elsewhere/301-localhost", true, 1, "/here/end", "GET", ""},
+        // Relative, so on the same host, through the proxy again (the reply closed the tunnel).
+        {"/elsewhere/308-relative", true, 2, "/elsewhere/end", "POST", form},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start + (c.post ? " POST" : " GET"));
+        std::map<std::string, std::string> replies;
+        LoopbackServer here(routes(replies));
+        LoopbackServer elsewhere(routes(replies));
+        TlsFront elsewhereTls(elsewhere.port());
+        LoopbackServer proxy(LoopbackServer::tunnel(), "127.0.0.2");
+        const std::string elsewhereEnd = elsewhereTls.url(ELSEWHERE, "/elsewhere/end");
+        for (int status : {302, 303, 307, 308}) {
+            replies["/here/" + std::to_string(status)] = redirectReply(status, elsewhereEnd);
+        }
+        TlsFront hereTls(here.port());
+        replies["/elsewhere/307"] = redirectReply(307, hereTls.url("127.0.0.1", "/here/end"));
+        replies["/elsewhere/301-localhost"] = redirectReply(301, hereTls.url("localhost", "/here/end"));
+        replies["/elsewhere/308-relative"] = redirectReply(308, "end");
+        replies["/here/end"] = EIGHT_BYTES;
+        replies["/elsewhere/end"] = EIGHT_BYTES;
+        const bool fromHere = c.start.rfind("/here/", 0) == 0;
+        const std::string start = fromHere ? here.url(c.start) : elsewhereTls.url(ELSEWHERE, c.start);
+
+        EXPECT_EQ(runRequestHelper(start, proxyEnvironment(proxy), c.post), "readResponse\n");
+        const auto connects = proxy.requests();
+        EXPECT_EQ(connects.size(), static_cast<std::size_t>(c.connects));
+        for (const auto& connect : connects) {
+            EXPECT_EQ(connect.method + " " + connect.target,
+                      "CONNECT " + std::string(ELSEWHERE) + ":" + std::to_string(elsewhereTls.port()));
+        }
+        const auto answered = (c.end.rfind("/here/", 0) == 0 ? here : elsewhere).requests();
+        ASSERT_FALSE(answered.empty());
+        EXPECT_EQ(answered.back().target, c.end);
+        EXPECT_EQ(answered.back().method, c.method);
+        EXPECT_EQ(answered.back().body, c.body);
+    }
+}
+
+// A redirect to an address the rule refuses fails the request saying why, and nothing is sent there,
+// neither directly nor through the proxy.
+TEST_F(NetworkManagerTest, RedirectsToRefusedAddressesFailWithoutContactingThem) {
+    allowSlowHandshakes();
+    LoopbackServer target(LoopbackServer::reply(200, "OK", "12345678"));
+    TlsFront targetTls(target.port());
+    LoopbackServer proxy(LoopbackServer::tunnel(), "127.0.0.2");
+    const std::string plainPort = std::to_string(target.port());
+    const std::string tlsPort = std::to_string(targetTls.port());
+    const std::string refused = "exception redirected to a refused address: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://" + std::string(ELSEWHERE) + ":" + plainPort + "/x",
+         "plain http is allowed only to this machine (localhost, 127.x.x.x, [::1]); use https"},
+        // Relative to the scheme of the plain http address that answered.
+        {"//" + std::string(ELSEWHERE) + ":" + plainPort + "/x",
+         "plain http is allowed only to this machine (localhost, 127.x.x.x, [::1]); use https"},
+        {"https://user:secret@127.0.0.1:" + tlsPort + "/x", "a user name or password is not allowed"},
+        {"https://user@" + std::string(ELSEWHERE) + ":" + tlsPort + "/x",
+         "a user name or password is not allowed"},
+        {"http://127.0.0.1:" + plainPort + "/x", "a redirect leads to https only"},
+        {"ftp://127.0.0.1:" + plainPort + "/x", "only http and https are allowed"},
+    };
+    for (const auto& [location, reason] : cases) {
+        SCOPED_TRACE(location);
+        LoopbackServer start(LoopbackServer::raw(redirectReply(302, location)));
+        EXPECT_EQ(runRequestHelper(start.url("/r"), proxyEnvironment(proxy)), refused + reason + "\n");
+        EXPECT_EQ(start.connectionCount(), 1);
+    }
+    EXPECT_EQ(target.connectionCount(), 0);
+    EXPECT_EQ(proxy.connectionCount(), 0);
+}
+
+// Five redirects in a row are followed; a sixth fails the request without being followed.
+TEST_F(NetworkManagerTest, FollowsAtMostFiveRedirectsInARow) {
+    allowSlowHandshakes();
+    std::map<std::string, std::string> replies;
+    LoopbackServer server(routes(replies));
+    TlsFront tls(server.port());
+    for (int hop = 0; hop < 6; ++hop) {
+        replies["/hop/" + std::to_string(hop)] =
+            redirectReply(302, tls.url("127.0.0.1", "/hop/" + std::to_string(hop + 1)));
+    }
+    replies["/hop/6"] = EIGHT_BYTES;
+    EXPECT_EQ(runRequestHelper(server.url("/hop/1"), {}), "readResponse\n");
+    EXPECT_EQ(server.requests().size(), 6u);
+    EXPECT_EQ(runRequestHelper(server.url("/hop/0"), {}), "exception more than 5 redirects\n");
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 12u);
+    EXPECT_EQ(requests.back().target, "/hop/5");
 }
 
 // A handler that never returns (one waiting on another process's preferences lock, say) must not keep
