@@ -17,7 +17,7 @@ void LookAndFeel::refreshTheme(bool complete) {
         disableColor_ = UIManager::parseInt(*disabled, 16);
     } catch (const std::invalid_argument& error) {
         // A theme with a broken colour keeps working with the colour it had.
-        std::cerr << "disabledColor: " << error.what() << std::endl;
+        std::cerr << "bandora-free: disabledColor: " << error.what() << std::endl;
     }
 }
 

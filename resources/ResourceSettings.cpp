@@ -15,8 +15,9 @@ std::uint64_t ResourceSettings::maxBytes() {
     std::uint64_t parsed = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (error != std::errc() || end != text.data() + text.size() || parsed < 1 || parsed > MAX) {
-        std::cerr << "Resources: " << MAX_BYTES << "=\"" << text << "\" is not a number of bytes from 1 to "
-                  << MAX << "; using " << DEFAULT_MAX_BYTES << '\n';
+        std::cerr << "bandora-free: " << MAX_BYTES << "=\"" << text
+                  << "\" is not a number of bytes from 1 to " << MAX << "; using " << DEFAULT_MAX_BYTES
+                  << '\n';
         return DEFAULT_MAX_BYTES;
     }
     return parsed;

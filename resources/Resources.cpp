@@ -86,8 +86,8 @@ std::shared_ptr<Resources> Resources::getSystemResource() {
     try {
         return open(SYSTEM_RESOURCE);
     } catch (const IOException& e) {
-        std::cerr << "Resources: the kit's images are not available: " << e.what() << '\n';
-        if (!e.diagnosis().empty()) std::cerr << "Resources: " << e.diagnosis() << '\n';
+        std::cerr << "bandora-free: the kit's images are not available: " << e.what()
+                  << (e.diagnosis().empty() ? "" : " (" + e.diagnosis() + ")") << '\n';
         return nullptr;
     }
 }

@@ -83,7 +83,7 @@ std::string styleIdOf(const std::string& uiid, const std::string& prefix) {
 }
 
 void printError(const std::exception& error) {
-    std::cerr << error.what() << std::endl;
+    std::cerr << "bandora-free: " << error.what() << std::endl;
 }
 
 const char* kindOf(const ThemeValue& value) {
@@ -499,7 +499,7 @@ const std::string* UIManager::constantText(const std::string& name) const {
     if (value == nullptr) return nullptr;
     if (const auto* text = std::get_if<std::string>(value)) return text;
     if (reportedConstants_.insert(name).second) {
-        std::cerr << "Theme constant " << name << " holds " << kindOf(*value)
+        std::cerr << "bandora-free: theme constant " << name << " holds " << kindOf(*value)
                   << ", not a text; its default is used" << std::endl;
     }
     return nullptr;

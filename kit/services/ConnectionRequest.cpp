@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "kit/services/ServiceAddress.h"
+
 namespace kit {
 
 namespace {
@@ -22,18 +24,6 @@ std::string percentEncode(const std::string& text) {
         }
     }
     return out;
-}
-
-// The address as a message shows it. A refused address may carry a user name and password before its
-// host, and a password is not printed.
-std::string withoutUserInfo(const std::string& url) {
-    const auto separator = url.find("://");
-    if (separator == std::string::npos) return url;
-    const auto start = separator + 3;
-    const auto end = url.find_first_of("/?#", start);
-    const auto at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
-    if (at == std::string::npos || at < start || (end != std::string::npos && at > end)) return url;
-    return url.substr(0, start) + url.substr(at + 1);
 }
 
 }  // namespace
@@ -67,12 +57,14 @@ void ConnectionRequest::readResponse(std::istream&) {}
 
 void ConnectionRequest::handleErrorResponseCode(int code, const std::string& message) {
     if (!failSilently_)
-        std::cerr << "Network: " << withoutUserInfo(url_) << " answered " << code << ' ' << message << '\n';
+        std::cerr << "bandora-free: " << ServiceAddress::withoutUserInfo(url_) << " answered " << code << ' '
+                  << message << '\n';
 }
 
 void ConnectionRequest::handleException(const std::exception& failure) {
     if (!failSilently_)
-        std::cerr << "Network: " << withoutUserInfo(url_) << " failed: " << failure.what() << '\n';
+        std::cerr << "bandora-free: " << ServiceAddress::withoutUserInfo(url_)
+                  << " failed: " << failure.what() << '\n';
 }
 
 }  // namespace kit

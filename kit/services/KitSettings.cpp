@@ -22,7 +22,7 @@ std::int64_t KitSettings::number(const char* name, std::int64_t defaultValue, st
     const char* last = first + value->size();
     auto [end, error] = std::from_chars(first, last, parsed);
     if (error != std::errc() || end != last || parsed < min || parsed > max) {
-        std::cerr << "Kit settings: " << name << "=\"" << *value << "\" is not a number from " << min
+        std::cerr << "bandora-free: " << name << "=\"" << *value << "\" is not a number from " << min
                   << " to " << max << "; using " << defaultValue << '\n';
         return defaultValue;
     }
@@ -36,7 +36,7 @@ std::optional<ServiceAddress> KitSettings::address(const char* name, AddressForm
         return ServiceAddress::parseToSend(*value, form);
     } catch (const std::invalid_argument& failure) {
         // The value itself is left out: it may hold a password.
-        std::cerr << "Kit settings: " << name << " refused (" << failure.what() << "); treated as unset\n";
+        std::cerr << "bandora-free: " << name << " refused (" << failure.what() << "); treated as unset\n";
         return std::nullopt;
     }
 }

@@ -104,9 +104,11 @@ void callHandler(ConnectionRequest& request, const char* name, Call call) {
     try {
         call();
     } catch (const std::exception& e) {
-        std::cerr << "Network: " << name << " of " << request.getUrl() << " raised: " << e.what() << '\n';
+        std::cerr << "bandora-free: " << name << " of " << ServiceAddress::withoutUserInfo(request.getUrl())
+                  << " raised: " << e.what() << '\n';
     } catch (...) {
-        std::cerr << "Network: " << name << " of " << request.getUrl() << " raised\n";
+        std::cerr << "bandora-free: " << name << " of " << ServiceAddress::withoutUserInfo(request.getUrl())
+                  << " raised\n";
     }
 }
 
@@ -205,7 +207,9 @@ void NetworkManager::addToQueue(std::shared_ptr<ConnectionRequest> request) {
     ready_.notify_one();
 }
 
-void NetworkManager::shutdown() { stop(std::nullopt); }
+void NetworkManager::shutdown() {
+    stop(std::nullopt);
+}
 
 void NetworkManager::stop(std::optional<std::chrono::milliseconds> limit) {
     std::deque<std::shared_ptr<ConnectionRequest>> dropped;

@@ -76,7 +76,7 @@ private:
         auto loaded = file_->load();
         if (loaded.problem.empty()) return std::move(loaded.table);
         auto aside = file_->keepDamaged();
-        std::cerr << "Preferences: " << loaded.problem << "; starting with empty preferences"
+        std::cerr << "bandora-free: " << loaded.problem << "; starting with empty preferences"
                   << (aside.empty() ? std::string() : "; the old file is kept as " + aside.string()) << '\n';
         return {};
     }
@@ -115,9 +115,10 @@ private:
         } else {
             std::error_code ec;
             bool hadFile = std::filesystem::exists(file_->path(), ec);
-            std::cerr << "Preferences: " << failure
-                      << (hadFile ? "; the previous file is kept"
-                                  : "; no preferences file is written, the values hold until the program ends")
+            std::cerr << "bandora-free: " << failure
+                      << (hadFile
+                              ? "; the previous file is kept"
+                              : "; no preferences file is written, the values hold until the program ends")
                       << '\n';
         }
         return previous;
@@ -208,9 +209,10 @@ private:
         try {
             call();
         } catch (const std::exception& e) {
-            std::cerr << "Preferences: uncaught exception in a completion: " << e.what() << '\n';
+            std::cerr << "bandora-free: uncaught exception in a completion of the preferences: " << e.what()
+                      << '\n';
         } catch (...) {
-            std::cerr << "Preferences: uncaught exception in a completion\n";
+            std::cerr << "bandora-free: uncaught exception in a completion of the preferences\n";
         }
     }
 

@@ -197,4 +197,16 @@ bool ServiceAddress::isLoopback() const {
     return false;
 }
 
+// A refused address may carry a user name and password before its host; everything from the scheme's
+// "://" to the last "@" before the path, query or fragment goes.
+std::string ServiceAddress::withoutUserInfo(const std::string& text) {
+    const auto separator = text.find("://");
+    if (separator == std::string::npos) return text;
+    const auto start = separator + 3;
+    const auto end = text.find_first_of("/?#", start);
+    const auto at = text.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at == std::string::npos || at < start || (end != std::string::npos && at > end)) return text;
+    return text.substr(0, start) + text.substr(at + 1);
+}
+
 }  // namespace kit

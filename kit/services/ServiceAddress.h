@@ -26,6 +26,10 @@ public:
     /// settings apply it when they are read, the network queue again before anything is sent.
     static ServiceAddress parseToSend(const std::string& text, Form form);
 
+    /// text as a message may show it: any address, also one refused, without a user name and password
+    /// before its host (a password is never printed); other text as it is.
+    static std::string withoutUserInfo(const std::string& text);
+
     /// The whole address in normal form: scheme in lower case, IPv4 numbers as a.b.c.d, IPv6 numbers in
     /// their shortest form, the port without leading zeros, "/" for an empty path.
     const std::string& url() const { return url_; }

@@ -82,8 +82,9 @@ TEST(ConnectionRequest, FailureMessagesLeaveOutAUserNameAndPassword) {
         testing::internal::CaptureStderr();
         request.handleException(std::runtime_error("refused"));
         request.handleErrorResponseCode(403, "Forbidden");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Network: " + shown + " failed: refused\nNetwork: " + shown + " answered 403 Forbidden\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "bandora-free: " + shown +
+                                                              " failed: refused\nbandora-free: " + shown +
+                                                              " answered 403 Forbidden\n");
     }
 }
 
@@ -288,11 +289,21 @@ TEST_F(NetworkManagerTest, FaultyHandlerDoesNotStopTheQueue) {
     LoopbackServer server(LoopbackServer::reply(200, "OK", "12345678"));
     auto throwing = std::make_shared<Throwing>();
     throwing->setUrl(server.url("/t"));
+    // Refused before anything is sent; its handler's failure names the address without the password.
+    auto refused = std::make_shared<Throwing>();
+    refused->setUrl("http://user:secret@" + server.url("/t").substr(std::string("http://").size()));
     testing::internal::CaptureStderr();
     kit::NetworkManager::getInstance().addToQueue(throwing);
+    kit::NetworkManager::getInstance().addToQueue(refused);
     auto after = queue(server.url("/after"), "after");
     EXPECT_EQ(after->waitForOutcome(), Outcome::Read);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("again: bad reply"), std::string::npos);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        printed.find("bandora-free: handleException of " + server.url("/t") + " raised: again: bad reply\n"),
+        std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("again: a user name or password is not allowed"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("secret"), std::string::npos) << printed;
 }
 
 TEST_F(NetworkManagerTest, HangingRequestLeavesTheEventThreadFree) {

@@ -112,14 +112,14 @@ TEST(ThemeConstants, TextAndIntegerQueriesOfAnImageSayOnceWhyTheyAnswerTheDefaul
     EXPECT_TRUE(manager.isThemeConstant("icon", true));
     EXPECT_EQ(manager.isThemeConstant("icon"), std::nullopt);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Theme constant icon holds an image, not a text; its default is used\n");
+              "bandora-free: theme constant icon holds an image, not a text; its default is used\n");
 
     // Once per installation: the next theme's constant of that name is reported again.
     manager.setThemeProps(table);
     testing::internal::CaptureStderr();
     EXPECT_EQ(manager.getThemeConstant("icon", 7), 7);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Theme constant icon holds an image, not a text; its default is used\n");
+              "bandora-free: theme constant icon holds an image, not a text; its default is used\n");
 }
 
 TEST(ThemeConstants, LocalisationPassesTextsThrough) {
