@@ -192,14 +192,14 @@ void TextField::deleteChar() {
 
 void TextField::paste(Clipboard* source) {
     if (!source) return;
-    // Text from outside the kit: valid UTF-8 before it is counted.
-    std::string pasted = utf8::makeValid(source->getText());
-    // One line: the first line of what was copied, cut to the room left.
-    if (const auto lineEnd = pasted.find_first_of("\r\n"); lineEnd != std::string::npos)
-        pasted.resize(lineEnd);
     const std::size_t kept = length_ - selectedLength();
     const std::size_t room = kept >= static_cast<std::size_t>(maxSize_) ? 0 : maxSize_ - kept;
-    pasted.resize(utf8::prefix(pasted, room));
+    // Text from outside the kit, valid UTF-8 before it is counted; only what fits is read and
+    // repaired, so a selection of megabytes costs what the field can take.
+    std::string pasted = utf8::makeValid(source->getText(), room);
+    // One line: the first line of what was copied.
+    if (const auto lineEnd = pasted.find_first_of("\r\n"); lineEnd != std::string::npos)
+        pasted.resize(lineEnd);
     if (!pasted.empty()) replaceSelection(pasted);
 }
 
