@@ -301,8 +301,15 @@ void Form::pointerPressed(int x, int y, int clicks) {
             break;
         }
     }
-    setFocused(focus);
-    // Losing the focus may have run listeners that changed the form; the press goes where it landed.
+    if (focus) {
+        setFocused(focus);
+    } else if (auto owner = getFocused()) {
+        // As on a desktop, what takes no focus leaves it where it is: a click in a message's text
+        // keeps Space and Enter on its button. A field's edit still ends, as it did when such a press
+        // took the focus away, so what the end of an edit runs runs at the same moments.
+        owner->pressedElsewhere();
+    }
+    // Ending an edit may have run listeners that changed the form; the press goes where it landed.
     if (target && target.get() != this && target->getComponentForm() == this) {
         pressTarget_ = target;
         const auto [atX, atY] = onPressTarget(*target, x, y);

@@ -154,6 +154,10 @@ void TextField::focusLost() {
     stopEditing();
 }
 
+void TextField::pressedElsewhere() {
+    endEdit();
+}
+
 void TextField::setCaret(std::size_t caret, bool extend) {
     KIT_ASSERT_EDT();
     caret_ = utf8::floor(text_, caret);
@@ -222,6 +226,13 @@ void TextField::stopEditing() {
     actionListeners_.fire([&](ActionListener& l) {
         if (!event.isConsumed()) l.actionPerformed(event);
     });
+}
+
+void TextField::endEdit() {
+    stopEditing();
+    // One edit ends, not the field's turn: still focused (the listeners may have moved the focus on or
+    // disabled the field), it takes the next key as the start of another.
+    if (hasFocus()) beginEditing();
 }
 
 int TextField::getTextX(const Style& style) const {
@@ -370,10 +381,7 @@ bool TextField::keyPressed(const KeyEvent& event) {
             replaceSelection({});
             return true;
         case Key::Enter:
-            stopEditing();
-            // Enter ends one edit, not the field's turn: still focused (the listeners may have moved
-            // the focus on or disabled the field), it takes the next key as the start of another.
-            if (hasFocus()) beginEditing();
+            endEdit();
             return true;
         // Typed characters, the space among them, arrive as text: their keys are left unused.
         default:

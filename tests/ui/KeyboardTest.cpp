@@ -256,12 +256,26 @@ const Case kCases[] = {
      "123456",
      "second",
      {"second=1", "second=12", "second=123", "second=1234", "second=12345", "second=123456"}},
-    {"APressElsewhereEndsTheEditing",
+    // As on a desktop, a press on what takes no focus leaves it where it was; the field's edit ends
+    // there as Enter ends it, and the field takes the next keys.
+    {"APressOnNothingFocusableEndsTheEditAndKeepsTheFocus",
      {click("first"), text("7"), click(""), text("8")},
-     "7",
+     "78",
+     "",
+     "first",
+     {"first=7", "first done", "first=78"}},
+    {"APressOnNothingFocusableLeavesTheFocusOnAButton",
+     {click("go"), click(""), key(Key::Space)},
      "",
      "",
-     {"first=7", "first done"}},
+     "go",
+     {"go", "go"}},
+    {"TabAfterAPressOnNothingFocusableGoesOnFromTheFocus",
+     {click("first"), click(""), key(Key::Tab), key(Key::Space)},
+     "",
+     "",
+     "go",
+     {"first done", "first done", "go"}},
     {"APressOnAnotherFieldMovesTheEditing",
      {click("first"), text("7"), click("second"), text("8")},
      "7",
@@ -448,6 +462,9 @@ TEST_F(KeyboardTest, TabScrollsTheFocusedComponentIntoView) {
     EXPECT_GT(port.callOnEdt([&] { return form->getContentPane()->getScrollY(); }), 0);
 }
 
+// Keys, and clicks on parts of the message that take no focus: "body" (its text), "beside" (the empty
+// end of the row of buttons), "edge" (the message's own top left corner) and "outside" (the form
+// beneath).
 struct DialogCase {
     std::string name;
     std::string cancelText;
@@ -488,9 +505,32 @@ TEST_P(DialogKeys, EnterPressesTheDefaultAndEscapeTheCancelButton) {
     auto dialog = port.getCurrentDialog();
     EXPECT_EQ(port.callOnEdt([&] { return dialog->getFocused(); }),
               port.callOnEdt([&] { return dialog->getButtons().front(); }));
+    auto pointIn = [&](const std::string& part) {
+        return port.callOnEdt([&] {
+            auto buttons = dialog->getButtons().back()->getParent();
+            if (part == "body") {
+                auto body = dialog->getContentPane()->getComponentAt(0);
+                return std::pair(body->getAbsoluteX() + 2, body->getAbsoluteY() + body->getHeight() / 2);
+            }
+            if (part == "beside")
+                return std::pair(buttons->getAbsoluteX() + buttons->getWidth() - 2,
+                                 buttons->getAbsoluteY() + buttons->getHeight() / 2);
+            if (part == "edge") return std::pair(dialog->getAbsoluteX() + 1, dialog->getAbsoluteY() + 1);
+            return std::pair(1, 1);
+        });
+    };
     for (const auto& step : c.steps) {
         if (step.kind == Step::KEY) port.pressKey(step.key, step.modifiers);
-        EXPECT_TRUE(focusOnAButton()) << "after key " << static_cast<int>(step.key);
+        if (step.kind == Step::CLICK) {
+            const auto [x, y] = pointIn(step.text);
+            // The point must land on what takes no focus for the case to say anything.
+            EXPECT_FALSE(port.callOnEdt([&] {
+                auto hit = dialog->getComponentAt(x, y);
+                return hit && hit->isFocusable();
+            })) << step.text;
+            port.click(x, y);
+        }
+        EXPECT_TRUE(focusOnAButton()) << "after step " << static_cast<int>(step.key) << step.text;
     }
     EXPECT_EQ(port.getCurrentDialog(), nullptr);
     EXPECT_EQ(port.callOnEdt([] { return Display::getInstance().getCurrent(); }), form);
@@ -533,6 +573,14 @@ const DialogCase kDialogCases[] = {
      {key(Key::Tab), key(Key::Tab, S), key(Key::Tab), key(Key::Space)},
      true},
     {"SingleOkTakesEscape", "", {key(Key::Tab), key(Key::Tab), key(Key::Escape)}, true},
+    {"AClickOnTheTextKeepsSpaceOnOk", "", {click("body"), key(Key::Space)}, true},
+    {"AClickBesideTheButtonsKeepsSpaceOnOk", "", {click("beside"), key(Key::Space)}, true},
+    {"AClickOnTheEdgeKeepsSpaceOnOk", "", {click("edge"), key(Key::Space)}, true},
+    {"AClickOutsideKeepsSpaceOnOk", "", {click("outside"), key(Key::Space)}, true},
+    {"AClickOnTheTextKeepsTheFocusOnCancel",
+     "Cancel",
+     {key(Key::Tab), click("body"), click("beside"), key(Key::Space)},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogKeys, ::testing::ValuesIn(kDialogCases),
