@@ -188,8 +188,11 @@ void Form::moveFocus(bool backwards) {
         index = ((at - order.begin()) + (backwards ? count - 1 : 1)) % count;
     }
     auto next = order[static_cast<std::size_t>(index)];
-    if (auto* parent = next->getParent()) parent->scrollComponentToVisible(next);
     setFocused(next);
+    // Into view in every scrolling container around it, not only the one it sits in (a field in a
+    // table cell is brought up by the page that scrolls), and where it is once the edit the focus
+    // left has run its listeners, which may have laid the form out again.
+    if (getFocused() == next) scrollComponentToVisible(next);
 }
 
 void Form::placeOnScreen(int screenWidth, int screenHeight) {

@@ -65,7 +65,8 @@ public:
     /// away by their containers take part.
     std::vector<std::shared_ptr<Component>> getFocusOrder();
     /// Moves the focus to the next (or previous) component of the focus order, wrapping around, and
-    /// scrolls it into view. With nothing focused the first (or last) one gets it.
+    /// scrolls it whole into view in every scrolling container around it. With nothing focused the
+    /// first (or last) one gets it.
     void moveFocus(bool backwards);
 
     /// Input in screen coordinates, as the kit's input entry points deliver it on the EDT. An open

@@ -462,6 +462,63 @@ TEST_F(KeyboardTest, TabScrollsTheFocusedComponentIntoView) {
     EXPECT_GT(port.callOnEdt([&] { return form->getContentPane()->getScrollY(); }), 0);
 }
 
+// Whether every pixel of the component shows: inside each of its ancestors, scrolled as they are.
+bool showsWhole(const Component& component) {
+    const int left = component.getAbsoluteX();
+    const int top = component.getAbsoluteY();
+    for (const Component* c = component.getParent(); c != nullptr; c = c->getParent()) {
+        if (left < c->getAbsoluteX() || top < c->getAbsoluteY() ||
+            left + component.getWidth() > c->getAbsoluteX() + c->getWidth() ||
+            top + component.getHeight() > c->getAbsoluteY() + c->getHeight())
+            return false;
+    }
+    return true;
+}
+
+// Stops nested in containers that do not scroll, below and beside the view: a field in a cell of a
+// row, and buttons in a row that scrolls sideways, on a page that scrolls down.
+TEST(TabIntoView, EveryStopShowsWholeInEveryScrollingContainerAroundIt) {
+    HeadlessPort port(HeadlessPort::Options{200, 120});
+    std::vector<std::shared_ptr<Component>> stops;
+    std::shared_ptr<Form> form;
+    port.runOnEdtAndWait([&] {
+        form = std::make_shared<Form>("F", std::make_shared<BoxLayout>(BoxLayout::Y_AXIS));
+        for (int i = 0; i < 3; ++i) {
+            auto cell = uitest::bare(std::make_shared<BoxLayout>(BoxLayout::Y_AXIS));
+            auto row = uitest::bare(std::make_shared<BoxLayout>(BoxLayout::X_AXIS));
+            auto field = std::make_shared<TextField>(std::string(), 4);
+            cell->addComponent(field);
+            cell->addComponent(uitest::fixed(10, 60));
+            row->addComponent(cell);
+            form->addComponent(row);
+            stops.push_back(field);
+        }
+        auto sideways = uitest::bare(std::make_shared<BoxLayout>(BoxLayout::X_AXIS));
+        sideways->setScrollableX(true);
+        for (int i = 0; i < 3; ++i) {
+            auto button = std::make_shared<Button>("Button " + std::to_string(i));
+            button->setPreferredSize(Dimension(150, 30));
+            sideways->addComponent(button);
+            stops.push_back(button);
+        }
+        form->addComponent(sideways);
+        form->show();
+    });
+    const std::size_t n = stops.size();
+    std::size_t at = n - 1;  // the first Tab goes to the first stop
+    for (const bool backwards : {false, true}) {
+        for (std::size_t i = 0; i < 2 * n; ++i) {
+            port.pressKey(Key::Tab, backwards ? S : 0);
+            at = backwards ? (at + n - 1) % n : (at + 1) % n;
+            port.runOnEdtAndWait([&] {
+                ASSERT_EQ(form->getFocused(), stops[at]) << i;
+                EXPECT_TRUE(showsWhole(*stops[at]))
+                    << (backwards ? "Shift+Tab to stop " : "Tab to stop ") << at;
+            });
+        }
+    }
+}
+
 // Keys, and clicks on parts of the message that take no focus: "body" (its text), "beside" (the empty
 // end of the row of buttons), "edge" (the message's own top left corner) and "outside" (the form
 // beneath).
