@@ -579,7 +579,9 @@ TEST_P(DialogKeys, EnterPressesTheDefaultAndEscapeTheCancelButton) {
     for (const auto& step : c.steps) {
         if (step.kind == Step::KEY) port.pressKey(step.key, step.modifiers);
         if (step.kind == Step::CLICK) {
-            const auto [x, y] = pointIn(step.text);
+            const auto point = pointIn(step.text);
+            const int x = point.first;
+            const int y = point.second;
             // The point must land on what takes no focus for the case to say anything.
             EXPECT_FALSE(port.callOnEdt([&] {
                 auto hit = dialog->getComponentAt(x, y);
