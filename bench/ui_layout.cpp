@@ -1,5 +1,5 @@
-// Layout of a form of 200 components, the screen it needs, the EDT round trip of an input event, and
-// typing into a field, on the headless port.
+// Layout of a form of 200 components, the screen it needs, the EDT round trip of an input event,
+// typing into a field and pasting a large text into one, on the headless port.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -113,5 +113,29 @@ BENCHMARK(BM_TypeIntoField)
     ->Complexity(benchmark::oN)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// Ctrl+V with 10 MiB of invalid UTF-8 on the clipboard into a field of 12 characters, full (arg 0) or
+// empty (arg 1): only what fits is repaired, so the paste costs about what fetching the clipboard's
+// copy does, not the repair of 10 MiB into 30.
+void BM_PasteLargeInvalidText(benchmark::State& state) {
+    const bool full = state.range(0) == 0;
+    kit::HeadlessPort port;
+    port.setClipboardText(std::string(std::size_t{10} << 20, '\xFF'));
+    port.runOnEdtAndWait([&] {
+        auto form = std::make_shared<kit::Form>("Bench");
+        auto field = std::make_shared<kit::TextField>("", 12);
+        field->setMaxSize(12);
+        form->addComponent(field);
+        form->show();
+        field->startEditing();
+        const std::string before = full ? "446.00625000" : "";
+        for (auto _ : state) {
+            field->setText(before);
+            field->keyPressed(kit::KeyEvent{kit::keyOf('v'), kit::KeyEvent::CTRL});
+        }
+        benchmark::DoNotOptimize(field->getText());
+    });
+}
+BENCHMARK(BM_PasteLargeInvalidText)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

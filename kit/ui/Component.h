@@ -157,6 +157,9 @@ public:
     /// The form's focus came to this component / left it.
     virtual void focusGained() {}
     virtual void focusLost() {}
+    /// A press on the form landed on something that takes no focus, and this component, the focus
+    /// owner, keeps the focus. A field ends its edit here as Enter does.
+    virtual void pressedElsewhere() {}
 
 protected:
     /// Content size plus padding and border; the default is padding and border alone.

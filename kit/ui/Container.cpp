@@ -181,19 +181,17 @@ void Container::scrollComponentToVisible(const std::shared_ptr<Component>& compo
         if (scroller->scrollableX_ || scroller->scrollableY_) {
             int x = component->getAbsoluteX() - scroller->getAbsoluteX() + scroller->scrollX_;
             int y = component->getAbsoluteY() - scroller->getAbsoluteY() + scroller->scrollY_;
+            // The far edge into view first, then the near one: what is larger than the view shows
+            // its start.
             if (scroller->scrollableY_) {
-                if (y < scroller->scrollY_) {
-                    scroller->setScrollY(y);
-                } else if (y + component->getHeight() > scroller->scrollY_ + scroller->getHeight()) {
+                if (y + component->getHeight() > scroller->scrollY_ + scroller->getHeight())
                     scroller->setScrollY(y + component->getHeight() - scroller->getHeight());
-                }
+                if (y < scroller->scrollY_) scroller->setScrollY(y);
             }
             if (scroller->scrollableX_) {
-                if (x < scroller->scrollX_) {
-                    scroller->setScrollX(x);
-                } else if (x + component->getWidth() > scroller->scrollX_ + scroller->getWidth()) {
+                if (x + component->getWidth() > scroller->scrollX_ + scroller->getWidth())
                     scroller->setScrollX(x + component->getWidth() - scroller->getWidth());
-                }
+                if (x < scroller->scrollX_) scroller->setScrollX(x);
             }
         }
         if (scroller == this) break;

@@ -51,7 +51,8 @@ public:
     void setScrollY(int y);
     /// Size of the children's area (at least the container's own size).
     Dimension getScrollDimension() const;
-    /// Scrolls this container (and scrollable ancestors) so that a descendant is in view.
+    /// Scrolls each scrolling container from the descendant's parent up to this one so that the
+    /// descendant shows in it whole, or from its start where it is larger than the container.
     void scrollComponentToVisible(const std::shared_ptr<Component>& component);
 
     /// Measures and lays the whole form out again now (just this container when it is in no form).

@@ -188,8 +188,11 @@ void Form::moveFocus(bool backwards) {
         index = ((at - order.begin()) + (backwards ? count - 1 : 1)) % count;
     }
     auto next = order[static_cast<std::size_t>(index)];
-    if (auto* parent = next->getParent()) parent->scrollComponentToVisible(next);
     setFocused(next);
+    // Into view in every scrolling container around it, not only the one it sits in (a field in a
+    // table cell is brought up by the page that scrolls), and where it is once the edit the focus
+    // left has run its listeners, which may have laid the form out again.
+    if (getFocused() == next) scrollComponentToVisible(next);
 }
 
 void Form::placeOnScreen(int screenWidth, int screenHeight) {
@@ -301,8 +304,15 @@ void Form::pointerPressed(int x, int y, int clicks) {
             break;
         }
     }
-    setFocused(focus);
-    // Losing the focus may have run listeners that changed the form; the press goes where it landed.
+    if (focus) {
+        setFocused(focus);
+    } else if (auto owner = getFocused()) {
+        // As on a desktop, what takes no focus leaves it where it is: a click in a message's text
+        // keeps Space and Enter on its button. A field's edit still ends, as it did when such a press
+        // took the focus away, so what the end of an edit runs runs at the same moments.
+        owner->pressedElsewhere();
+    }
+    // Ending an edit may have run listeners that changed the form; the press goes where it landed.
     if (target && target.get() != this && target->getComponentForm() == this) {
         pressTarget_ = target;
         const auto [atX, atY] = onPressTarget(*target, x, y);

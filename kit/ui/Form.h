@@ -65,15 +65,17 @@ public:
     /// away by their containers take part.
     std::vector<std::shared_ptr<Component>> getFocusOrder();
     /// Moves the focus to the next (or previous) component of the focus order, wrapping around, and
-    /// scrolls it into view. With nothing focused the first (or last) one gets it.
+    /// scrolls it whole into view in every scrolling container around it. With nothing focused the
+    /// first (or last) one gets it.
     void moveFocus(bool backwards);
 
     /// Input in screen coordinates, as the kit's input entry points deliver it on the EDT. An open
-    /// chooser takes everything; otherwise a press focuses the focusable component under it (a press
-    /// elsewhere takes the focus away, which ends a field's editing), keys go to the focus owner
-    /// first, and the wheel scrolls the scrollable container under the pointer. The component that
-    /// took a press gets its release, the point moved along with the component when the layout moved
-    /// it in between. A drag goes to the pressed component when it takes drags (see
+    /// chooser takes everything; otherwise a press focuses the focusable component under it, and a
+    /// press on something that takes no focus (a label, empty space, outside a dialog) leaves the
+    /// focus where it was, telling the focus owner (a field ends its edit as Enter does); keys go to
+    /// the focus owner first, and the wheel scrolls the scrollable container under the pointer. The
+    /// component that took a press gets its release, the point moved along with the component when the
+    /// layout moved it in between. A drag goes to the pressed component when it takes drags (see
     /// Component::takesDrags); otherwise, once it has moved a few pixels, to the innermost component
     /// around the press that accepts it (the pages of tabs swipe). The middle button goes to the
     /// component under it.

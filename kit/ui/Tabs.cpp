@@ -10,6 +10,7 @@
 #include "kit/ui/ButtonGroup.h"
 #include "kit/ui/EdtAssert.h"
 #include "kit/ui/EventLoop.h"
+#include "kit/ui/Form.h"
 #include "kit/ui/RadioButton.h"
 
 namespace kit {
@@ -194,8 +195,20 @@ void Tabs::finishSelection(int index) {
     pages_->layoutContainer();
     repaint();
     if (old != index) {
+        dropFocusOffPage();
         selectionListeners_.fire([&](SelectionListener& l) { l.selectionChanged(old, index); });
     }
+}
+
+void Tabs::dropFocusOffPage() {
+    Form* form = getComponentForm();
+    auto owner = form != nullptr ? form->getFocused() : nullptr;
+    if (!owner) return;
+    const Component* page = owner.get();
+    while (page != nullptr && page->getParent() != pages_.get()) page = page->getParent();
+    // Keys would go on reaching a component nobody sees (a swipe begins with a press that leaves the
+    // focus where it was); Tab starts again from the first stop.
+    if (page != nullptr && page != getSelectedComponent().get()) form->setFocused(nullptr);
 }
 
 void Tabs::swipeBy(int dx) {

@@ -15,7 +15,8 @@ class RadioButton;
 
 /// Pages side by side of which one shows, with a row of tab buttons (one per page) at the top,
 /// bottom, left or right. Pressing a tab button or swiping the pages slides to another page; the
-/// selection listeners hear of the change when the slide ends.
+/// selection listeners hear of the change when the slide ends, after a focus owner on the page left
+/// has lost the focus.
 class Tabs : public Container {
 public:
     /// Duration of a slide on the kit's clock.
@@ -73,6 +74,8 @@ private:
     void startSlide(int target);
     bool stepSlide(std::int64_t now);
     void finishSelection(int index);
+    /// A focus owner on a page no longer shown loses the focus.
+    void dropFocusOffPage();
     void swipeBy(int dx);
     void swipeEnded();
 

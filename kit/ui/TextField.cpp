@@ -154,6 +154,10 @@ void TextField::focusLost() {
     stopEditing();
 }
 
+void TextField::pressedElsewhere() {
+    endEdit();
+}
+
 void TextField::setCaret(std::size_t caret, bool extend) {
     KIT_ASSERT_EDT();
     caret_ = utf8::floor(text_, caret);
@@ -192,14 +196,14 @@ void TextField::deleteChar() {
 
 void TextField::paste(Clipboard* source) {
     if (!source) return;
-    // Text from outside the kit: valid UTF-8 before it is counted.
-    std::string pasted = utf8::makeValid(source->getText());
-    // One line: the first line of what was copied, cut to the room left.
-    if (const auto lineEnd = pasted.find_first_of("\r\n"); lineEnd != std::string::npos)
-        pasted.resize(lineEnd);
     const std::size_t kept = length_ - selectedLength();
     const std::size_t room = kept >= static_cast<std::size_t>(maxSize_) ? 0 : maxSize_ - kept;
-    pasted.resize(utf8::prefix(pasted, room));
+    // Text from outside the kit, valid UTF-8 before it is counted; only what fits is read and
+    // repaired, so a selection of megabytes costs what the field can take.
+    std::string pasted = utf8::makeValid(source->getText(), room);
+    // One line: the first line of what was copied.
+    if (const auto lineEnd = pasted.find_first_of("\r\n"); lineEnd != std::string::npos)
+        pasted.resize(lineEnd);
     if (!pasted.empty()) replaceSelection(pasted);
 }
 
@@ -222,6 +226,13 @@ void TextField::stopEditing() {
     actionListeners_.fire([&](ActionListener& l) {
         if (!event.isConsumed()) l.actionPerformed(event);
     });
+}
+
+void TextField::endEdit() {
+    stopEditing();
+    // One edit ends, not the field's turn: still focused (the listeners may have moved the focus on or
+    // disabled the field), it takes the next key as the start of another.
+    if (hasFocus()) beginEditing();
 }
 
 int TextField::getTextX(const Style& style) const {
@@ -370,10 +381,7 @@ bool TextField::keyPressed(const KeyEvent& event) {
             replaceSelection({});
             return true;
         case Key::Enter:
-            stopEditing();
-            // Enter ends one edit, not the field's turn: still focused (the listeners may have moved
-            // the focus on or disabled the field), it takes the next key as the start of another.
-            if (hasFocus()) beginEditing();
+            endEdit();
             return true;
         // Typed characters, the space among them, arrive as text: their keys are left unused.
         default:

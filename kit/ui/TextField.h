@@ -25,9 +25,10 @@ class Clipboard;
 /// Backspace and Delete remove the selection or one character; Ctrl+A selects everything and Ctrl+C,
 /// Ctrl+X and Ctrl+V copy, cut and paste through the port's clipboard. What the pointer or the keys
 /// select becomes the port's primary selection, where it has one, and a middle click pastes that at
-/// the pointer. Enter ends the editing (the action listeners run) and, the field keeping the focus,
-/// the next key starts another. Every edit is one change for the data-change listeners, each typed
-/// character being one edit. The field edits while it has the focus.
+/// the pointer. Enter, or a press on something that takes no focus, ends the editing (the action
+/// listeners run) and, the field keeping the focus, the next key starts another. Every edit is one
+/// change for the data-change listeners, each typed character being one edit. The field edits while it
+/// has the focus.
 class TextField : public Component {
 public:
     static constexpr int ANY = 0;
@@ -103,6 +104,7 @@ public:
     bool textEntered(const std::string& text) override;
     void focusGained() override;
     void focusLost() override;
+    void pressedElsewhere() override;
 
 protected:
     Dimension calcPreferredSize() override;
@@ -127,6 +129,8 @@ private:
     std::pair<std::size_t, std::size_t> wordAround(std::size_t at) const;
     std::size_t selectedLength() const;
     void beginEditing();
+    /// Ends one edit as Enter does: the action listeners run and a field still focused edits on.
+    void endEdit();
     std::size_t selectionStart() const { return std::min(caret_, anchor_); }
     std::size_t selectionEnd() const { return std::max(caret_, anchor_); }
 

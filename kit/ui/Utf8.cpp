@@ -30,10 +30,14 @@ Lead leadOf(unsigned char b) {
 }  // namespace
 
 std::string makeValid(std::string_view bytes) {
+    return makeValid(bytes, bytes.size());
+}
+
+std::string makeValid(std::string_view bytes, std::size_t count) {
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(std::min(bytes.size(), count));
     std::size_t i = 0;
-    while (i < bytes.size()) {
+    for (std::size_t made = 0; i < bytes.size() && made < count; ++made) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
             out.push_back(bytes[i++]);

@@ -13,6 +13,9 @@ namespace utf8 {
 /// continuation byte, a sequence cut short, an overlong form, a surrogate, a value beyond U+10FFFF)
 /// replaced by one U+FFFD, as the Unicode standard recommends.
 std::string makeValid(std::string_view bytes);
+/// The first count characters of makeValid(bytes), reading only the bytes they come from: what is cut
+/// off costs nothing, however long and however broken.
+std::string makeValid(std::string_view bytes, std::size_t count);
 
 /// Character boundaries are the byte offsets that do not fall on a continuation byte, plus the end.
 /// On text that is not valid UTF-8 they still lie inside it, and every step moves at least one byte.

@@ -63,6 +63,12 @@ TEST_F(EverydayUse, TheFieldTakesKeysAgainOnceItsMessageIsClosed) {
         {"Ok clicked", [](kit::HeadlessPort& port) { port.pressDialogButton("Ok"); }},
         {"Enter", [](kit::HeadlessPort& port) { port.pressKey(Key::Enter); }},
         {"Space", [](kit::HeadlessPort& port) { port.pressKey(Key::Space); }},
+        // A click that takes no focus leaves it on Ok.
+        {"a click on its text, then Space",
+         [](kit::HeadlessPort& port) {
+             port.click(port.findByText("Please enter a valid numeric value"));
+             port.pressKey(Key::Space, " ");
+         }},
     };
     for (const auto& closing : closings) {
         raiseTheNumberMessage();

@@ -256,12 +256,26 @@ const Case kCases[] = {
      "123456",
      "second",
      {"second=1", "second=12", "second=123", "second=1234", "second=12345", "second=123456"}},
-    {"APressElsewhereEndsTheEditing",
+    // As on a desktop, a press on what takes no focus leaves it where it was; the field's edit ends
+    // there as Enter ends it, and the field takes the next keys.
+    {"APressOnNothingFocusableEndsTheEditAndKeepsTheFocus",
      {click("first"), text("7"), click(""), text("8")},
-     "7",
+     "78",
+     "",
+     "first",
+     {"first=7", "first done", "first=78"}},
+    {"APressOnNothingFocusableLeavesTheFocusOnAButton",
+     {click("go"), click(""), key(Key::Space)},
      "",
      "",
-     {"first=7", "first done"}},
+     "go",
+     {"go", "go"}},
+    {"TabAfterAPressOnNothingFocusableGoesOnFromTheFocus",
+     {click("first"), click(""), key(Key::Tab), key(Key::Space)},
+     "",
+     "",
+     "go",
+     {"first done", "first done", "go"}},
     {"APressOnAnotherFieldMovesTheEditing",
      {click("first"), text("7"), click("second"), text("8")},
      "7",
@@ -448,6 +462,66 @@ TEST_F(KeyboardTest, TabScrollsTheFocusedComponentIntoView) {
     EXPECT_GT(port.callOnEdt([&] { return form->getContentPane()->getScrollY(); }), 0);
 }
 
+// Whether every pixel of the component shows: inside each of its ancestors, scrolled as they are.
+bool showsWhole(const Component& component) {
+    const int left = component.getAbsoluteX();
+    const int top = component.getAbsoluteY();
+    for (const Component* c = component.getParent(); c != nullptr; c = c->getParent()) {
+        if (left < c->getAbsoluteX() || top < c->getAbsoluteY() ||
+            left + component.getWidth() > c->getAbsoluteX() + c->getWidth() ||
+            top + component.getHeight() > c->getAbsoluteY() + c->getHeight())
+            return false;
+    }
+    return true;
+}
+
+// Stops nested in containers that do not scroll, below and beside the view: a field in a cell of a
+// row, and buttons in a row that scrolls sideways, on a page that scrolls down.
+TEST(TabIntoView, EveryStopShowsWholeInEveryScrollingContainerAroundIt) {
+    HeadlessPort port(HeadlessPort::Options{200, 120});
+    std::vector<std::shared_ptr<Component>> stops;
+    std::shared_ptr<Form> form;
+    port.runOnEdtAndWait([&] {
+        form = std::make_shared<Form>("F", std::make_shared<BoxLayout>(BoxLayout::Y_AXIS));
+        for (int i = 0; i < 3; ++i) {
+            auto cell = uitest::bare(std::make_shared<BoxLayout>(BoxLayout::Y_AXIS));
+            auto row = uitest::bare(std::make_shared<BoxLayout>(BoxLayout::X_AXIS));
+            auto field = std::make_shared<TextField>(std::string(), 4);
+            cell->addComponent(field);
+            cell->addComponent(uitest::fixed(10, 60));
+            row->addComponent(cell);
+            form->addComponent(row);
+            stops.push_back(field);
+        }
+        auto sideways = uitest::bare(std::make_shared<BoxLayout>(BoxLayout::X_AXIS));
+        sideways->setScrollableX(true);
+        for (int i = 0; i < 3; ++i) {
+            auto button = std::make_shared<Button>("Button " + std::to_string(i));
+            button->setPreferredSize(Dimension(150, 30));
+            sideways->addComponent(button);
+            stops.push_back(button);
+        }
+        form->addComponent(sideways);
+        form->show();
+    });
+    const std::size_t n = stops.size();
+    std::size_t at = n - 1;  // the first Tab goes to the first stop
+    for (const bool backwards : {false, true}) {
+        for (std::size_t i = 0; i < 2 * n; ++i) {
+            port.pressKey(Key::Tab, backwards ? S : 0);
+            at = backwards ? (at + n - 1) % n : (at + 1) % n;
+            port.runOnEdtAndWait([&] {
+                ASSERT_EQ(form->getFocused(), stops[at]) << i;
+                EXPECT_TRUE(showsWhole(*stops[at]))
+                    << (backwards ? "Shift+Tab to stop " : "Tab to stop ") << at;
+            });
+        }
+    }
+}
+
+// Keys, and clicks on parts of the message that take no focus: "body" (its text), "beside" (the empty
+// end of the row of buttons), "edge" (the message's own top left corner) and "outside" (the form
+// beneath).
 struct DialogCase {
     std::string name;
     std::string cancelText;
@@ -488,9 +562,34 @@ TEST_P(DialogKeys, EnterPressesTheDefaultAndEscapeTheCancelButton) {
     auto dialog = port.getCurrentDialog();
     EXPECT_EQ(port.callOnEdt([&] { return dialog->getFocused(); }),
               port.callOnEdt([&] { return dialog->getButtons().front(); }));
+    auto pointIn = [&](const std::string& part) {
+        return port.callOnEdt([&] {
+            auto buttons = dialog->getButtons().back()->getParent();
+            if (part == "body") {
+                auto body = dialog->getContentPane()->getComponentAt(0);
+                return std::pair(body->getAbsoluteX() + 2, body->getAbsoluteY() + body->getHeight() / 2);
+            }
+            if (part == "beside")
+                return std::pair(buttons->getAbsoluteX() + buttons->getWidth() - 2,
+                                 buttons->getAbsoluteY() + buttons->getHeight() / 2);
+            if (part == "edge") return std::pair(dialog->getAbsoluteX() + 1, dialog->getAbsoluteY() + 1);
+            return std::pair(1, 1);
+        });
+    };
     for (const auto& step : c.steps) {
         if (step.kind == Step::KEY) port.pressKey(step.key, step.modifiers);
-        EXPECT_TRUE(focusOnAButton()) << "after key " << static_cast<int>(step.key);
+        if (step.kind == Step::CLICK) {
+            const auto point = pointIn(step.text);
+            const int x = point.first;
+            const int y = point.second;
+            // The point must land on what takes no focus for the case to say anything.
+            EXPECT_FALSE(port.callOnEdt([&] {
+                auto hit = dialog->getComponentAt(x, y);
+                return hit && hit->isFocusable();
+            })) << step.text;
+            port.click(x, y);
+        }
+        EXPECT_TRUE(focusOnAButton()) << "after step " << static_cast<int>(step.key) << step.text;
     }
     EXPECT_EQ(port.getCurrentDialog(), nullptr);
     EXPECT_EQ(port.callOnEdt([] { return Display::getInstance().getCurrent(); }), form);
@@ -533,6 +632,14 @@ const DialogCase kDialogCases[] = {
      {key(Key::Tab), key(Key::Tab, S), key(Key::Tab), key(Key::Space)},
      true},
     {"SingleOkTakesEscape", "", {key(Key::Tab), key(Key::Tab), key(Key::Escape)}, true},
+    {"AClickOnTheTextKeepsSpaceOnOk", "", {click("body"), key(Key::Space)}, true},
+    {"AClickBesideTheButtonsKeepsSpaceOnOk", "", {click("beside"), key(Key::Space)}, true},
+    {"AClickOnTheEdgeKeepsSpaceOnOk", "", {click("edge"), key(Key::Space)}, true},
+    {"AClickOutsideKeepsSpaceOnOk", "", {click("outside"), key(Key::Space)}, true},
+    {"AClickOnTheTextKeepsTheFocusOnCancel",
+     "Cancel",
+     {key(Key::Tab), click("body"), click("beside"), key(Key::Space)},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogKeys, ::testing::ValuesIn(kDialogCases),

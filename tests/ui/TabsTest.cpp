@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/BorderLayout.h"
+#include "kit/ui/BoxLayout.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/RadioButton.h"
 #include "kit/ui/Tabs.h"
+#include "kit/ui/TextField.h"
 #include "tests/ui/UiTestSupport.h"
 
 using namespace kit;
@@ -112,6 +114,59 @@ TEST_F(TabsTest, SwipingChangesThePage) {
     EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(selected(), 1);
     EXPECT_EQ(port.callOnEdt([&] { return tabs->getSlideOffset(); }), 0);
+}
+
+// A swipe begins with a press on the page that leaves the focus where it was; once the page is gone
+// from view its focus owner must not go on taking keys. A focus outside the pages stays.
+TEST(Tabs, TheFocusDoesNotStayOnAPageThatWentOutOfView) {
+    const struct {
+        const char* name;
+        bool focusTheTabButton;
+        bool swipe;
+        bool focusStays;
+    } cases[] = {
+        {"a swipe from a field's page", false, true, false},
+        {"a page chosen by the program", false, false, false},
+        {"a page chosen from the focused tab button", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessPort port;
+        std::shared_ptr<Tabs> tabs;
+        std::shared_ptr<TextField> field;
+        std::shared_ptr<Form> form;
+        port.runOnEdtAndWait([&] {
+            form = std::make_shared<Form>("F", std::make_shared<BorderLayout>());
+            tabs = std::make_shared<Tabs>(Component::BOTTOM);
+            auto page = std::make_shared<Container>(std::make_shared<BoxLayout>(BoxLayout::Y_AXIS));
+            field = std::make_shared<TextField>(std::string(), 4);
+            page->addComponent(field);
+            tabs->addTab("Channel", page);
+            tabs->addTab("Frequency", fixed(50, 50));
+            form->addComponent(BorderLayout::CENTER, tabs);
+            form->show();
+        });
+        port.click(field);
+        port.textInput("7");
+        const auto button = port.callOnEdt([&] { return tabs->getTabsContainer()->getComponentAt(1); });
+        if (c.focusTheTabButton) port.runOnEdtAndWait([&] { form->setFocused(button); });
+        if (c.swipe) {
+            const auto [x, y, w] = port.callOnEdt([&] {
+                auto pages = tabs->getContentPane();
+                return std::tuple(pages->getAbsoluteX(), pages->getAbsoluteY() + pages->getHeight() - 5,
+                                  pages->getWidth());
+            });
+            port.drag(x + w - 5, y, x + 5, y);
+        } else {
+            port.runOnEdtAndWait([&] { tabs->setSelectedIndex(1, true); });
+        }
+        port.advanceClock(Tabs::SLIDE_MILLIS);
+        ASSERT_EQ(port.callOnEdt([&] { return tabs->getSelectedIndex(); }), 1);
+        EXPECT_EQ(port.callOnEdt([&] { return form->getFocused(); }),
+                  c.focusStays ? button : std::shared_ptr<Component>());
+        port.textInput("8");
+        EXPECT_EQ(port.callOnEdt([&] { return field->getText(); }), "7");
+    }
 }
 
 }  // namespace

@@ -81,6 +81,16 @@ const Arrival kArrivals[] = {
     {"ValidPasteLongerThanTheRoomLeftIsCutInCharacters", 4, "12", true,
      "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "12\xE2\x82\xAC\xE2\x82\xAC"},
     {"InvalidTypedTextCountsOneCharacterPerMark", 3, "1", false, "\x80\x80\x80\x80", "1" + R + R},
+    // Cut to the room left on a character boundary, then repaired: a broken sequence at the cut is one
+    // mark, and a line end beyond the room changes nothing.
+    {"InvalidPasteCutToTheRoomLeftThenRepaired", 5, "12", true,
+     "\xE2\x82\xFF"
+     "x\xE2\x82\xAC\nnext",
+     "12" + R + R + "x"},
+    {"ValidSequenceAtTheCutStaysWhole", 4, "12", true, "\xE2\x82\xAC\xF0\x9F\x93\xBB\xFF",
+     "12\xE2\x82\xAC\xF0\x9F\x93\xBB"},
+    {"LargeInvalidPasteIntoAFullFieldAddsNothing", 4, "1234", true, std::string(std::size_t{1} << 20, '\xFF'),
+     "1234"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, TextArrival, ::testing::ValuesIn(kArrivals),

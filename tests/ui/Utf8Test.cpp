@@ -33,4 +33,32 @@ TEST(Utf8, BoundariesStepWholeCharactersAndStayInsideAnyBytes) {
     EXPECT_EQ(utf8::prefix("ab", 5), 2u);
 }
 
+// Repairing only the first characters gives what repairing everything and then cutting gives, wherever
+// the cut falls: inside a run of broken bytes, inside a valid sequence, at the end or beyond.
+TEST(Utf8, MakeValidOfTheFirstCharactersIsTheStartOfTheWholeRepair) {
+    const std::string euro = "\xE2\x82\xAC";
+    const std::string R = "\xEF\xBF\xBD";
+    const struct {
+        std::string bytes;
+        std::size_t count;
+        std::string expected;
+    } cases[] = {
+        {"\xE2\x82\xFF" + std::string("x"), 2, R + R},  // a sequence cut short, then a byte never used
+        {"\xE2\x82\xFF" + std::string("x"), 3, R + R + "x"},
+        {"a" + euro + euro, 2, "a" + euro},
+        {"a" + euro + "\xE2\x82", 3, "a" + euro + R},
+        {"\xF0\x9F\x93\xBB" + std::string(100, '\x80'), 3, "\xF0\x9F\x93\xBB" + R + R},
+        {"\xC0\xAF", 1, R},  // an overlong form: each byte one mark
+        {std::string(1000, '\xFF'), 0, ""},
+        {"ab", 5, "ab"},
+        {"", 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 12)) + " to " + std::to_string(c.count));
+        EXPECT_EQ(utf8::makeValid(c.bytes, c.count), c.expected);
+        const std::string whole = utf8::makeValid(c.bytes);
+        EXPECT_EQ(c.expected, whole.substr(0, utf8::prefix(whole, c.count)));
+    }
+}
+
 }  // namespace
