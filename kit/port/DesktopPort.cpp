@@ -660,6 +660,7 @@ void DesktopPort::Platform::closeWindow() {
     // talks to the display server, which the end must not wait on.
     if (!windowDestroyed_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    logEvent("close");
 }
 
 int DesktopPort::Platform::watchWindowSystem(void* self, SDL_Event* event) {
