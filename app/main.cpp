@@ -13,6 +13,7 @@
 #include "kit/graphics/Font.h"
 #include "kit/port/DesktopPort.h"
 #include "kit/port/HeadlessPort.h"
+#include "kit/port/TerminationSignals.h"
 
 #ifndef BANDORA_VERSION
 #define BANDORA_VERSION "unknown"
@@ -167,6 +168,9 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else: a termination signal that comes before the port watches for it waits for
+    // the port, instead of ending the process by its default action with nothing closed.
+    kit::TerminationSignals::blockEarly();
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exit) return commandLine.exitCode;
     return run<PlatformPort>(commandLine.arguments);

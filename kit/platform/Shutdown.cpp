@@ -16,12 +16,22 @@ namespace kit {
 
 namespace {
 
+// The steps of an end, in their order (see the header).
+enum Step { kTell, kEdt, kPort, kParticipants, kExit };
+
 struct Registry {
     std::mutex mutex;
     std::vector<Shutdown::Participant*> participants;
+    // How many of the participants, newest first, have been taken to be closed.
+    std::size_t taken = 0;
     bool exitHandler = false;
-    bool closed = false;
     std::atomic<bool> ending{false};
+    // Written once by the thread that carries out the end, before any of its steps; read by a later
+    // caller on that same thread, or compared against by callers on other threads.
+    std::atomic<std::thread::id> ender{};
+    int status = 0;
+    std::atomic<int> step{kTell};
+    const std::function<void()>* portEnd = nullptr;
 };
 
 Registry& registry() {
@@ -41,6 +51,45 @@ void guarded(const char* what, const Call& call) {
     }
 }
 
+// The next participant to close, newest first, or none once each has been taken.
+Shutdown::Participant* takeParticipant() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.taken == r.participants.size()) return nullptr;
+    ++r.taken;
+    return r.participants[r.participants.size() - r.taken];
+}
+
+// Carries out the end's steps from first on, on the thread that ends the process.
+[[noreturn]] void endFrom(int first) {
+    Registry& r = registry();
+    for (int step = first; step < kExit; ++step) {
+        r.step = step;
+        switch (step) {
+            case kTell: {
+                Display& display = Display::getInstance();
+                if (auto lifecycle = display.getLifecycle())
+                    guarded("applicationWillTerminate", [&] { lifecycle->applicationWillTerminate(); });
+                break;
+            }
+            case kEdt: {
+                auto dispatch = Display::getInstance().getEventDispatch();
+                if (dispatch && !dispatch->isEdtThread()) dispatch->waitForIdle(Shutdown::EDT_WAIT);
+                break;
+            }
+            case kPort:
+                if (r.portEnd != nullptr && *r.portEnd) guarded("the port's end", *r.portEnd);
+                break;
+            default:
+                Shutdown::closeParticipants();
+                break;
+        }
+    }
+    r.step = kExit;
+    std::fflush(nullptr);
+    std::quick_exit(r.status);
+}
+
 }  // namespace
 
 void Shutdown::enlist(Participant& participant) {
@@ -57,16 +106,8 @@ void Shutdown::enlist(Participant& participant) {
 }
 
 void Shutdown::closeParticipants() {
-    std::vector<Participant*> participants;
-    {
-        Registry& r = registry();
-        std::lock_guard<std::mutex> lock(r.mutex);
-        if (r.closed) return;
-        r.closed = true;
-        participants = r.participants;
-    }
-    for (auto it = participants.rbegin(); it != participants.rend(); ++it)
-        guarded("closing a service", [&] { (*it)->closeForExit(); });
+    while (Participant* participant = takeParticipant())
+        guarded("closing a service", [&] { participant->closeForExit(); });
 }
 
 bool Shutdown::isEnding() {
@@ -74,10 +115,22 @@ bool Shutdown::isEnding() {
 }
 
 void Shutdown::end(int status, const std::function<void()>& portEnd) {
-    if (registry().ending.exchange(true)) {
-        // The first caller ends the process, within LIMIT.
-        for (;;) ::pause();
+    Registry& r = registry();
+    if (r.ending.exchange(true)) {
+        // Another thread ends the process, within LIMIT.
+        if (r.ender.load() != std::this_thread::get_id()) {
+            for (;;) ::pause();
+        }
+        // A second cause met on the thread that carries out the end, from within one of its steps (the
+        // display lost while the window closes): that step is over, the end goes on with the ones after
+        // it and the first cause's status. Waiting here would wait for itself. A participant that was
+        // closing is over too; the others still close.
+        if (r.step.load() == kExit) std::_Exit(r.status);
+        endFrom(r.step.load() == kParticipants ? kParticipants : r.step.load() + 1);
     }
+    r.status = status;
+    r.portEnd = &portEnd;
+    r.ender = std::this_thread::get_id();
     try {
         std::thread([status] {
             std::this_thread::sleep_for(LIMIT);
@@ -89,15 +142,7 @@ void Shutdown::end(int status, const std::function<void()>& portEnd) {
     } catch (const std::exception&) {
         // No thread to spare: the steps below are bounded one by one all the same.
     }
-    Display& display = Display::getInstance();
-    if (auto lifecycle = display.getLifecycle())
-        guarded("applicationWillTerminate", [&] { lifecycle->applicationWillTerminate(); });
-    if (auto dispatch = display.getEventDispatch(); dispatch && !dispatch->isEdtThread())
-        dispatch->waitForIdle(EDT_WAIT);
-    if (portEnd) guarded("the port's end", portEnd);
-    closeParticipants();
-    std::fflush(nullptr);
-    std::quick_exit(status);
+    endFrom(kTell);
 }
 
 }  // namespace kit

@@ -16,6 +16,12 @@ namespace kit {
 ///      destructor, so no thread still running meets a destroyed object.
 /// Should all of it take longer than LIMIT (a display server that stops answering in step 3, say), the
 /// process ends all the same, with the same status and one line saying so.
+///
+/// A second cause that comes while the process ends does not change how it ends: the first cause's
+/// status stands. One that comes on another thread waits for the end under way; one that comes on the
+/// thread carrying out the end, from within a step (the display lost while the window closes in step 3),
+/// takes that step for over and carries on with the steps after it, so that the end never waits for
+/// itself.
 class Shutdown {
 public:
     /// A part of the kit with a thread of its own that must be stopped before the process ends.
@@ -35,11 +41,12 @@ public:
     /// without a port), closes the participants from an exit handler registered at the first call.
     static void enlist(Participant& participant);
 
-    /// Closes every enlisted participant, newest first; a second call closes nothing again.
+    /// Closes every enlisted participant, newest first; each is closed at most once, so a second call
+    /// closes only those the first has not come to.
     static void closeParticipants();
 
-    /// Ends the process with status through the steps above; portEnd is step 3. Callable from any thread;
-    /// a caller that comes while another one is ending the process waits for that end.
+    /// Ends the process with status through the steps above; portEnd is step 3. Callable from any thread,
+    /// also from within a step of an end under way (see above).
     [[noreturn]] static void end(int status, const std::function<void()>& portEnd = {});
 
     /// Whether end() has been called.

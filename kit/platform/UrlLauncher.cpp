@@ -40,6 +40,9 @@ bool UrlLauncher::open(const std::string& url) {
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
     // Nor the signals a port blocks to take them on a thread of its own: the browser is ended as usual.
+    // SIGPIPE, which a port ignores so that a write to a lost display connection fails instead of
+    // ending the process, is the browser's as usual too. A termination signal the program was started
+    // with ignored (SIGHUP under nohup) stays ignored, as a shell passes it on.
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) {
         posix_spawn_file_actions_destroy(&actions);
@@ -48,7 +51,11 @@ bool UrlLauncher::open(const std::string& url) {
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    sigset_t toDefault;
+    sigemptyset(&toDefault);
+    sigaddset(&toDefault, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &toDefault);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};

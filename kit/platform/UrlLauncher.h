@@ -12,8 +12,9 @@ public:
     static bool isAllowed(const std::string& url);
 
     /// Starts `xdg-open url` (found on PATH) with an argument vector, no shell, stdin from /dev/null and
-    /// no descriptors beyond stdout and stderr, and returns at once; a background thread reaps the
-    /// child. Returns false, starting nothing, when url is not allowed or the program cannot be started.
+    /// no descriptors beyond stdout and stderr, no signal blocked and SIGPIPE at its default action (a
+    /// signal the process was started with ignored stays so), and returns at once; a background thread reaps
+    /// the child. Returns false, starting nothing, when url is not allowed or the program cannot be started.
     static bool open(const std::string& url);
 };
 

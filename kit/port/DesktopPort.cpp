@@ -63,9 +63,6 @@ constexpr int kMaxWindowSide = 8192;
 constexpr std::chrono::seconds kConnectWait(5);
 // How long the EDT holds back after handing over the first frame while it is not yet on the screen.
 constexpr std::chrono::seconds kFirstFrameWait(1);
-// How long a termination signal waits for the main thread to end the program as for a closed window;
-// past it (the main thread held while connecting to the display, say), the end goes on without it.
-constexpr std::chrono::seconds kSignalHandover(1);
 // Without a display connection to wait on (not X11), the main thread looks for work of other threads
 // at this interval.
 constexpr int kWorkPollMillis = 20;
@@ -205,15 +202,12 @@ public:
     }
 
     // The signal thread: the main thread ends the program as for a closed window when it next looks.
-    void terminationSignal(int signal) {
-        const int status = 128 + signal;
+    void terminationSignal(int status) {
         {
             std::lock_guard<std::mutex> lock(frameMutex_);
             quitStatus_ = status;
         }
         wakeMainThread();
-        std::this_thread::sleep_for(kSignalHandover);
-        Shutdown::end(status);
     }
 
 private:
@@ -666,6 +660,7 @@ void DesktopPort::Platform::closeWindow() {
     // talks to the display server, which the end must not wait on.
     if (!windowDestroyed_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    logEvent("close");
 }
 
 int DesktopPort::Platform::watchWindowSystem(void* self, SDL_Event* event) {
@@ -780,9 +775,8 @@ DesktopPort::DesktopPort(const Options& options) {
     // Before any other thread starts (the EDT starts at Display::init), so that every thread has the
     // termination signals blocked and only the watching thread takes them.
     std::weak_ptr<Platform> weak = platform_;
-    TerminationSignals::watch([weak](int signal) {
-        if (auto platform = weak.lock()) platform->terminationSignal(signal);
-        Shutdown::end(128 + signal);
+    TerminationSignals::watch([weak](int status) {
+        if (auto platform = weak.lock()) platform->terminationSignal(status);
     });
     // Made once the signals are heard, so that a test can tell when a signal ends the program as usual.
     platform_->openFrameLog();

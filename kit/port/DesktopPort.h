@@ -20,7 +20,9 @@ class EventLoop;
 /// density's size factor (within the screen), cannot be made smaller than the largest form shown so
 /// far asks for, nor larger than 8192 pixels on either side (a window resized beyond is brought back).
 /// A frame the display refuses to show is reported once and tried again at the window's next size;
-/// a failed X request is reported and the program goes on; a lost X connection ends the program with
+/// a failed X request is reported and the program goes on, except once the window is gone (destroyed by
+/// another program, or closing as the program ends), when such failures are expected and go unsaid; a
+/// lost X connection (also one the server closed, the program's client killed) ends the program with
 /// status 1. The window is asked to be shown without waiting for the window manager to show it: one that
 /// keeps it iconic holds nothing up, and it is painted once shown. Frames pass from the EDT to the main
 /// thread by handing over their buffers, and no other thread sends anything to the display. The density comes
@@ -42,12 +44,13 @@ class EventLoop;
 /// signal's number, all through Shutdown (the window closes as its step). The port takes those signals on
 /// a thread of its own (TerminationSignals), so that one is heard at every moment; the main thread ends
 /// the program from its loop, and should it be held elsewhere for a second (still connecting to the
-/// display), the end goes on without it.
+/// display), the end goes on without it. A signal the program was started with ignored stays ignored.
 ///
 /// Settings (environment): BANDORA_DENSITY fixes the density (10 to 100 on the kit's scale) instead of
 /// deriving it from the screen's DPI; BANDORA_BUNDLE_DIR names the resource bundle directory;
 /// BANDORA_FRAME_LOG names a file that receives one line per presented frame and per input event
-/// ("frame <ns>" / "input <ns>", monotonic clock), for measurements.
+/// ("frame <ns>" / "input <ns>", monotonic clock), for measurements, and "close <ns>" when the window
+/// closes as the program ends.
 class DesktopPort {
 public:
     struct Options {

@@ -812,8 +812,64 @@ TEST_F(DesktopTest, TerminationSignalsEndTheProgramAtEveryMoment) {
         }
         ::kill(app_->pid(), c.signal);
         EXPECT_EQ(app_->wait(30s), 128 + c.signal) << "the application " << app_->ending();
+        if (!c.beforeFirstFrame) {
+            EXPECT_TRUE(frames_.windowClosed()) << "the end went without the main thread";
+        }
         app_.reset();
         xvfb_.reset();
+    }
+}
+
+// A signal the program was started with ignored stays ignored, as nohup and a shell's background job
+// expect: it neither ends the program nor keeps another signal from ending it as usual.
+TEST_F(DesktopTest, SignalsIgnoredAtTheStartStayIgnored) {
+    struct Case {
+        std::vector<std::string> wrapper;
+        int ignored;
+    };
+    for (const Case& c :
+         {Case{{"/usr/bin/nohup"}, SIGHUP}, Case{{"/usr/bin/env", "--ignore-signal=INT"}, SIGINT}}) {
+        SCOPED_TRACE(c.wrapper.front());
+        startDisplay({});
+        if (HasFatalFailure()) return;
+        std::vector<std::string> argv = c.wrapper;
+        argv.push_back(BANDORA_APP_BINARY);
+        app_ = std::make_unique<Child>(argv, environment(display_));
+        window_ = xvfb_->findWindow("^Bandora Free$", *app_);
+        ASSERT_FALSE(window_.empty()) << "no window appeared; the application " << app_->ending();
+        waitForFrames(0);
+        ::kill(app_->pid(), c.ignored);
+        ::kill(app_->pid(), SIGTERM);
+        EXPECT_EQ(app_->wait(30s), 128 + SIGTERM) << "the application " << app_->ending();
+        app_.reset();
+        xvfb_.reset();
+    }
+}
+
+// A signal and the display gone a moment later, as at the end of a session: the program ends within the
+// steps' own bounds, never by the guard, with the status of whichever came first and at most one line,
+// about the display.
+TEST_F(DesktopTest, ASignalAndALostDisplayEndWithinTheirBounds) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + ", round " + std::to_string(round));
+            startDisplay({});
+            if (HasFatalFailure()) return;
+            Ending ending;
+            std::thread app = runToEndOnAThread(ending);
+            ASSERT_FALSE(window_.empty()) << "no window appeared";
+            const pid_t pid = std::stoi(output({"/usr/bin/xdotool", "getwindowpid", window_}, display_));
+            ::kill(pid, signal);
+            xvfb_.reset();
+            app.join();
+            EXPECT_TRUE(ending.status == 128 + signal || ending.status == 1)
+                << ending.status << ending.errors;
+            EXPECT_LE(std::count(ending.errors.begin(), ending.errors.end(), '\n'), 1) << ending.errors;
+            if (!ending.errors.empty()) {
+                EXPECT_NE(ending.errors.find("lost the connection to the display"), std::string::npos)
+                    << ending.errors;
+            }
+        }
     }
 }
 
@@ -841,6 +897,8 @@ TEST_F(DesktopTest, AWindowKeptIconicHoldsNothingUp) {
             std::this_thread::sleep_for(500ms);
             ::kill(app_->pid(), SIGTERM);
             EXPECT_EQ(app_->wait(30s), 128 + SIGTERM) << "the application " << app_->ending();
+            // Ended the main thread's way, not by the signal's fallback past a main thread held waiting.
+            EXPECT_TRUE(frames_.windowClosed()) << "the end went without the main thread";
         }
         app_.reset();
         windowManager_.reset();
@@ -874,17 +932,51 @@ TEST_F(DesktopTest, QuittingWhilePaintingPrintsNothing) {
 }
 
 // Another program destroying the window (the program's only one) ends the program as closing it does,
-// quietly, rather than leaving it running without a window.
+// quietly, rather than leaving it running without a window; also amid resizes, whose requests the
+// window, gone, can no longer carry out.
 TEST_F(DesktopTest, AWindowDestroyedByAnotherProgramEndsTheProgram) {
+    for (int resizes : {0, 60}) {
+        SCOPED_TRACE(std::to_string(resizes) + " resizes before");
+        startDisplay({});
+        if (HasFatalFailure()) return;
+        Ending ending;
+        std::thread app = runToEndOnAThread(ending);
+        std::vector<std::string> argv{"/usr/bin/xdotool"};
+        for (int i = 0; i < resizes; ++i)
+            argv.insert(argv.end(),
+                        {"windowsize", window_, std::to_string(300 + i * 7), std::to_string(500 + i * 3)});
+        argv.insert(argv.end(), {"windowclose", window_});
+        output(argv, display_);
+        app.join();
+        ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
+        EXPECT_EQ(ending.status, 0) << ending.errors;
+        EXPECT_EQ(ending.errors, "");
+        xvfb_.reset();
+    }
+}
+
+// Another program killing the program's client (xkill, xdotool windowkill) closes its connection to the
+// display: that is a lost display, status 1 and its one line, also amid resizes, when the program may
+// be writing as the connection closes.
+TEST_F(DesktopTest, AKilledClientIsALostDisplay) {
     startDisplay({});
     if (HasFatalFailure()) return;
-    Ending ending;
-    std::thread app = runToEndOnAThread(ending);
-    output({"/usr/bin/xdotool", "windowclose", window_}, display_);
-    app.join();
-    ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
-    EXPECT_EQ(ending.status, 0) << ending.errors;
-    EXPECT_EQ(ending.errors, "");
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Ending ending;
+        std::thread app = runToEndOnAThread(ending);
+        std::vector<std::string> argv{"/usr/bin/xdotool"};
+        for (int i = 0; i < 40; ++i)
+            argv.insert(argv.end(),
+                        {"windowsize", window_, std::to_string(300 + i * 11), std::to_string(500 + i * 5)});
+        argv.insert(argv.end(), {"windowkill", window_});
+        output(argv, display_);
+        app.join();
+        ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
+        EXPECT_EQ(ending.status, 1) << ending.errors;
+        EXPECT_EQ(ending.errors,
+                  "bandora-free: lost the connection to the display (DISPLAY=" + display_ + ")\n");
+    }
 }
 
 // After the window has been as large as it may be, the frames' memory goes once it is small again.

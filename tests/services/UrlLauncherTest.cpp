@@ -18,8 +18,8 @@ using kit::UrlLauncher;
 
 namespace {
 
-// A stand-in xdg-open, first on PATH, that records its arguments NUL-terminated, what its stdin is,
-// whether it inherited descriptor 57 and whether it has any signal blocked.
+// A stand-in xdg-open, first on PATH, that records its arguments NUL-terminated, what its stdin is and
+// whether it inherited descriptor 57.
 class RecordingOpener {
 public:
     RecordingOpener() {
@@ -29,9 +29,7 @@ public:
             << "#!/bin/sh\n"
                "out=\"$RECORD_DIR/$$\"\n"
                "printf '%s\\0' \"$@\" > \"$out.part\"\n"
-               "{ readlink /proc/$$/fd/0; [ -e /proc/$$/fd/57 ] && echo leaked; "
-               "grep -q '^SigBlk:[[:space:]]*0*$' /proc/$$/status || echo blocked; } "
-               "> \"$out.stdin\"\n"
+               "{ readlink /proc/$$/fd/0; [ -e /proc/$$/fd/57 ] && echo leaked; } > \"$out.stdin\"\n"
                "mv \"$out.part\" \"$out.call\"\n";
         ::chmod((bin() / "xdg-open").c_str(), 0755);
         const char* path = std::getenv("PATH");
@@ -125,16 +123,28 @@ TEST(UrlLauncher, NeverStartsDisallowedUrls) {
     EXPECT_EQ(opener.waitForCalls(1), std::vector<std::string>{std::string("https://after.example/") + '\0'});
 }
 
-// A port blocks the termination signals in its threads to take them on a thread of its own; the browser
-// must not inherit that, or it could not be ended as usual.
-TEST(UrlLauncher, TheBrowserStartsWithNoSignalBlocked) {
-    RecordingOpener opener;
+// A port blocks the termination signals in its threads to take them on a thread of its own, and ignores
+// SIGPIPE so that a write to a lost display connection fails instead of ending it: the browser must
+// inherit neither, or it could not be ended as usual. A signal the program was started with ignored
+// (SIGHUP under nohup) stays ignored, as a shell passes it on.
+TEST(UrlLauncher, TheBrowserStartsWithTheSignalsAsUsual) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "bin");
+    std::filesystem::create_symlink(SIGNAL_REPORTING_OPENER, dir.path() / "bin" / "xdg-open");
+    ::setenv("PATH", (dir.path() / "bin").c_str(), 1);
+    ::setenv("RECORD_DIR", dir.path().c_str(), 1);
     sigset_t termination;
     sigemptyset(&termination);
-    sigaddset(&termination, SIGTERM);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&termination, signal);
     ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &termination, nullptr), 0);
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGHUP, SIG_IGN);
     ASSERT_TRUE(UrlLauncher::open("https://x.example/"));
-    EXPECT_EQ(opener.waitForCalls(1), std::vector<std::string>{std::string("https://x.example/") + '\0'});
+    const auto report = dir.path() / "signals";
+    for (int i = 0; i < 2000 && !std::filesystem::exists(report); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto bytes = testsupport::readFileBytes(report);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "blocked:\nignored: " + std::to_string(SIGHUP) + "\n");
 }
 
 TEST(UrlLauncher, ReportsAMissingOpener) {

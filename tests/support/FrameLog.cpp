@@ -19,6 +19,14 @@ int FrameLog::frames() const {
     return frames;
 }
 
+bool FrameLog::windowClosed() const {
+    std::ifstream in(path_);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("close ", 0) == 0) return true;
+    }
+    return false;
+}
+
 void FrameLog::settle(int before, std::chrono::seconds limit) const {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (frames() <= before && std::chrono::steady_clock::now() < deadline)

@@ -16,6 +16,9 @@ public:
     /// Frames presented so far.
     int frames() const;
 
+    /// Whether the window closed as the program's own last step: its end went the main thread's way.
+    bool windowClosed() const;
+
     /// Waits for a frame after the given count, then for the window to stay unchanged for a moment
     /// (400 ms without a new frame); gives up after limit.
     void settle(int before = 0, std::chrono::seconds limit = std::chrono::seconds(10)) const;
