@@ -87,6 +87,9 @@ struct CommandLine {
 };
 
 CommandLine readCommandLine(int argc, char** argv) {
+    // Every argument leads to an answer (help, version or a refusal), never to the window: the
+    // termination signals act by their default action again while it is written.
+    if (argc > 1) kit::TerminationSignals::unblock();
     enum { kVersion = 1000 };
     static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
                                       {"version", no_argument, nullptr, kVersion},

@@ -35,6 +35,10 @@ void TerminationSignals::blockEarly() {
     pthread_sigmask(SIG_BLOCK, &watched(), nullptr);
 }
 
+void TerminationSignals::unblock() {
+    pthread_sigmask(SIG_UNBLOCK, &watched(), nullptr);
+}
+
 void TerminationSignals::watch(std::function<void(int status)> handOver) {
     blockEarly();
     // All three ignored: nothing to wait for.

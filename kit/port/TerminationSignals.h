@@ -23,6 +23,11 @@ public:
     /// the process by its default action. The first thing main does, before any other thread exists.
     static void blockEarly();
 
+    /// Undoes blockEarly in the calling thread, for a run that opens no window after all (it answers
+    /// its command line): a signal waiting or still to come acts by its default action again, so that
+    /// Ctrl+C ends an answer whose writing blocks. Only before watch.
+    static void unblock();
+
     /// Blocks the signals as blockEarly does (when it has not been called) and starts the thread that
     /// waits for them. For each one heard, handOver runs on that thread with the status to end with, to
     /// have the program end its usual way; should the process still run HANDOVER later (its main thread

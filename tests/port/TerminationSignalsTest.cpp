@@ -62,6 +62,22 @@ TEST(TerminationSignals, ASignalBeforeTheWatchWaitsForIt) {
     EXPECT_EQ(ending.said, "port;");
 }
 
+// A run that answers its command line opens no window and takes no signal its own way: once unblocked,
+// a signal that waited ends it by its default action, as one that comes later does.
+TEST(TerminationSignals, UnblockedASignalActsByItsDefaultAgain) {
+    const Ending ending = endInChild([] {
+        TerminationSignals::blockEarly();
+        ::kill(::getpid(), SIGINT);
+        say("blocked;");
+        TerminationSignals::unblock();
+        say("unblocked;");
+        for (;;) ::pause();
+    });
+    ASSERT_TRUE(ending.ended);
+    EXPECT_TRUE(WIFSIGNALED(ending.status) && WTERMSIG(ending.status) == SIGINT) << ending.status;
+    EXPECT_EQ(ending.said, "blocked;");
+}
+
 // A program that does not end its own way (its main thread held elsewhere) is ended all the same, with
 // the signal's status and without the port's step.
 TEST(TerminationSignals, WithoutTheProgramsEndTheEndGoesOnWithoutIt) {
