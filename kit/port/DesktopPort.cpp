@@ -37,13 +37,13 @@
 #include "kit/port/Deadline.h"
 #include "kit/port/FrameHandover.h"
 #include "kit/port/ScreenRenderer.h"
-#include "kit/port/ScreenResolution.h"
 #include "kit/port/SdlKeyMap.h"
 #include "kit/port/TerminationSignals.h"
 #include "kit/port/WindowIcon.h"
-#include "kit/port/WindowPlacement.h"
 #include "kit/port/X11ErrorHandlers.h"
+#include "kit/port/X11ScreenResolution.h"
 #include "kit/port/X11Window.h"
+#include "kit/port/X11WindowPlacement.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Input.h"
@@ -351,7 +351,7 @@ bool DesktopPort::Platform::chooseDensityWithoutSdl() {
     // SDL answers no resolution for most X servers, so on X11 the server itself is asked, which needs
     // no SDL. A server that answers is the one SDL's X11 driver, tried first, goes on to open.
     if (!x11First()) return false;
-    const std::optional<double> dpi = ScreenResolution::x11Dpi();
+    const std::optional<double> dpi = X11ScreenResolution::dpi();
     if (!dpi) return false;
     setDensity(DensityScale::densityForDpi(*dpi), *dpi);
     return true;
@@ -360,7 +360,7 @@ bool DesktopPort::Platform::chooseDensityWithoutSdl() {
 void DesktopPort::Platform::chooseDensityFromSdl() {
     std::optional<double> dpi;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) dpi = ScreenResolution::x11Dpi();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) dpi = X11ScreenResolution::dpi();
     float sdlDpi = 0;
     if (!dpi && SDL_GetDisplayDPI(0, &sdlDpi, nullptr, nullptr) == 0 && sdlDpi > 20 && sdlDpi < 2000)
         dpi = sdlDpi;
@@ -387,7 +387,7 @@ void DesktopPort::Platform::createWindow() {
         Shutdown::end(EXIT_FAILURE);
     }
     SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
-    WindowPlacement::leaveToWindowManager(window_);
+    X11WindowPlacement::leaveToWindowManager(window_);
     WindowIcon::apply(window_, (std::filesystem::path(resourceDirectory_) / kIconFile).string());
     // SDL's own show waits for the window manager to show the window, without end when it keeps the
     // window iconic; on X11 the window is asked for and SDL learns of it when it is shown.
