@@ -179,8 +179,8 @@ public:
         minimumHeight_ = height;
     }
 
-    // EDT: paints the form into the renderer's image, which only the EDT touches, then hands a copy of
-    // the finished frame over for the main thread to present (copied while nothing is locked). The
+    // EDT: paints the form into the renderer's image, which only the EDT touches, then copies the
+    // finished frame into the handover for the main thread to present (while nothing is locked). The
     // application may start while SDL is still connecting to the display: its first frame waits for SDL
     // to have started, so that nothing after it runs when the display cannot be opened.
     void paint(Form& form) {
@@ -190,8 +190,7 @@ public:
             waitForSdl(lock);
             if (windowClosing_) return;
         }
-        frames_.handOver(FrameHandover::copy(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(),
-                                             renderer_.getStride()));
+        frames_.handOver(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(), renderer_.getStride());
         std::unique_lock<std::mutex> lock(frameMutex_);
         animated_ = animated;
         wakeMainThread();
