@@ -58,6 +58,9 @@ constexpr std::chrono::seconds kFirstFrameWait(1);
 // How long a termination signal waits for the main thread to end the program as for a closed window;
 // past it (the main thread held while connecting to the display, say), the end goes on without it.
 constexpr std::chrono::seconds kSignalHandover(1);
+// While SDL reads a long queue of window-system messages, the main thread looks for a quit among those
+// still queued at this interval.
+constexpr std::chrono::milliseconds kQuitLookInterval(50);
 // Without a display connection to wait on (not X11), the main thread looks for work of other threads
 // at this interval.
 constexpr int kWorkPollMillis = 20;
@@ -193,6 +196,7 @@ private:
     bool waitForWork(int timeoutMillis);
     void closeWindow();
     static int watchWindowSystem(void* self, SDL_Event* event);
+    void lookForQueuedQuit();
     bool chooseDensityWithoutSdl();
     void chooseDensityFromSdl();
     void setDensity(int density, double dpi);
@@ -225,6 +229,8 @@ private:
     bool windowDestroyed_ = false;
     // The X connection's descriptor, or -1 when the display is not X11.
     int connectionFd_ = -1;
+    // When the main thread last looked for a quit queued on the X connection.
+    std::chrono::steady_clock::time_point quitLookedFor_;
     // Without an X connection to wait on, an event the wait took, for the next pass.
     std::vector<SDL_Event> waitedFor_;
     // Work other threads leave for the main thread, and their way to wake it.
@@ -430,7 +436,9 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     SDL_StartTextInput();
     for (;;) {
         // Each pass takes everything the display sent at once: a quit among it ends the program before
-        // anything else, and the pass lays out and presents for the latest size only.
+        // anything else (looked for even before SDL reads it), and the pass lays out and presents for the
+        // latest size only.
+        if (X11Window::quitQueued(window_)) quit(EXIT_SUCCESS);
         const SdlEventBatch batch = SdlEventBatch::takeQueued(std::exchange(waitedFor_, {}));
         if (batch.quits()) quit(EXIT_SUCCESS);
         for (const SDL_Event& event : batch.events()) handle(event);
@@ -522,9 +530,20 @@ int DesktopPort::Platform::watchWindowSystem(void* self, SDL_Event* event) {
         platform->windowDestroyed_ = true;
         platform->quit(EXIT_SUCCESS);
     }
+    if (event->type == SDL_SYSWMEVENT) platform->lookForQueuedQuit();
     // The window-system messages are only looked at here: queued, one for every message the display
     // sends, a storm of resizes would fill SDL's queue and crowd out what comes after (a key, a close).
     return event->type == SDL_SYSWMEVENT ? 0 : 1;
+}
+
+void DesktopPort::Platform::lookForQueuedQuit() {
+    // SDL reads the display's messages one at a time, with round trips of its own for every size change:
+    // behind a storm of resizes it is held for seconds, so a quit queued meanwhile is looked for as it
+    // goes, now and then, for a look takes in the whole queue.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - quitLookedFor_ < kQuitLookInterval) return;
+    quitLookedFor_ = now;
+    if (X11Window::quitQueued(window_)) quit(EXIT_SUCCESS);
 }
 
 void DesktopPort::Platform::handle(const SDL_Event& event) {
