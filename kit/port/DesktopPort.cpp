@@ -167,7 +167,8 @@ public:
             waitForSdl(lock);
             if (windowClosing_) return;
         }
-        frames_.handOver(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(), renderer_.getStride());
+        frames_.handOver(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(),
+                         renderer_.getStride());
         std::unique_lock<std::mutex> lock(frameMutex_);
         animated_ = animated;
         mainThread_.wake();

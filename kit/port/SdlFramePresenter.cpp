@@ -24,8 +24,8 @@ bool SdlFramePresenter::present(SDL_Window* window, const FrameHandover::Frame& 
     const int w = std::min(frame.width, surface->w);
     const int h = std::min(frame.height, surface->h);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.stride, surface->format->format,
-                      surface->pixels, surface->pitch);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.stride,
+                      surface->format->format, surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (SDL_UpdateWindowSurface(window) != 0) {
         failed(width, height);

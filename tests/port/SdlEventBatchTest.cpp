@@ -77,8 +77,8 @@ TEST(SdlEventBatch, OnlyTheLastSizeStaysAndExposuresBecomeOnePresent) {
     EXPECT_FALSE(batch.quits());
     EXPECT_TRUE(batch.exposed());
     EXPECT_EQ(described(batch),
-              (std::vector<std::string>{"press 1", "window " + std::to_string(SDL_WINDOWEVENT_MINIMIZED), "2400x720",
-                                        "press 2"}));
+              (std::vector<std::string>{"press 1", "window " + std::to_string(SDL_WINDOWEVENT_MINIMIZED),
+                                        "2400x720", "press 2"}));
 
     const SdlEventBatch quiet({press(3)});
     EXPECT_FALSE(quiet.exposed());
