@@ -2,10 +2,10 @@
 // draws with: SDL2 with its software framebuffer, Cairo, fonts found through fontconfig and rasterised by
 // FreeType, a PNG decoded by libpng and a JPEG decoded by libjpeg (the theme's own picker icon and banner).
 // It draws about as much as the main form: a title bar, a dozen rounded rectangles, thirty labels in
-// three sizes and two weights, the icon and the banner. Each click redraws and presents a frame. With
-// BANDORA_FRAME_LOG set it logs presented frames and input events as the application does, so
-// desktop_compare.py measures both the same way; the difference between the two is then the kit and the
-// application, not the libraries.
+// three sizes and two weights, the icon and the banner. Each click and each key redraws the whole window
+// and presents a frame. With BANDORA_FRAME_LOG set it logs presented frames and input events as the
+// application does, so desktop_compare.py and key_to_frame.py measure both the same way; the difference
+// between the two is then the kit and the application, not the libraries.
 #include <SDL.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -310,7 +310,7 @@ int main() {
             paint(window, own, screen, counter);
             for (SDL_Event event; SDL_WaitEvent(&event);) {
                 if (event.type == SDL_QUIT) break;
-                if (event.type == SDL_MOUSEBUTTONUP) {
+                if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYDOWN) {
                     logEvent("input");
                     paint(window, own, screen, ++counter);
                 } else if (event.type == SDL_WINDOWEVENT &&

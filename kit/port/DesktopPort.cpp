@@ -2,13 +2,9 @@
 
 #include <SDL.h>
 #include <cairo.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -16,17 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iostream>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
-#include "kit/platform/Clipboard.h"
 #include "kit/platform/DensityScale.h"
 #include "kit/platform/Display.h"
 #include "kit/platform/Lifecycle.h"
@@ -36,14 +28,18 @@
 #include "kit/port/BundleLocator.h"
 #include "kit/port/Deadline.h"
 #include "kit/port/FrameHandover.h"
+#include "kit/port/MainThreadQueue.h"
 #include "kit/port/ScreenRenderer.h"
-#include "kit/port/ScreenResolution.h"
-#include "kit/port/SdlKeyMap.h"
+#include "kit/port/SdlClipboard.h"
+#include "kit/port/SdlEventBatch.h"
+#include "kit/port/SdlFramePresenter.h"
+#include "kit/port/SdlInputTranslator.h"
 #include "kit/port/TerminationSignals.h"
 #include "kit/port/WindowIcon.h"
-#include "kit/port/WindowPlacement.h"
 #include "kit/port/X11ErrorHandlers.h"
+#include "kit/port/X11ScreenResolution.h"
 #include "kit/port/X11Window.h"
+#include "kit/port/X11WindowPlacement.h"
 #include "kit/ui/EventLoop.h"
 #include "kit/ui/Form.h"
 #include "kit/ui/Input.h"
@@ -52,17 +48,16 @@ namespace kit {
 
 namespace {
 
-// How long the EDT waits for the main thread to read or write the clipboard.
-constexpr auto kClipboardWait = std::chrono::seconds(2);
 // While an animation shows, frames are asked for at this interval.
 constexpr Uint32 kAnimationFrameMillis = 33;
-// The most the window may measure on either side: a frame of that size already takes 256 MB in each of
-// its three copies (painted, handed over, shown), and it holds a window across an 8K screen.
-constexpr int kMaxWindowSide = 8192;
+constexpr int kMaxWindowSide = SdlFramePresenter::kMaxWindowSide;
 // How long connecting to the display may take: a server answers in milliseconds, even far away.
 constexpr std::chrono::seconds kConnectWait(5);
 // How long the EDT holds back after handing over the first frame while it is not yet on the screen.
 constexpr std::chrono::seconds kFirstFrameWait(1);
+// While SDL reads a long queue of window-system messages, the main thread looks for a quit among those
+// still queued at this interval.
+constexpr std::chrono::milliseconds kQuitLookInterval(50);
 // Without a display connection to wait on (not X11), the main thread looks for work of other threads
 // at this interval.
 constexpr int kWorkPollMillis = 20;
@@ -124,15 +119,12 @@ std::string displayNames() {
 
 }  // namespace
 
-class DesktopPort::Platform : public Port, public Clipboard, public std::enable_shared_from_this<Platform> {
+class DesktopPort::Platform : public Port, public std::enable_shared_from_this<Platform> {
 public:
     Platform(const Options& options, std::shared_ptr<EventLoop> loop)
         : options_(options), loop_(std::move(loop)), width_(options.width), height_(options.height) {
         resourceDirectory_ = BundleLocator::find();
-        wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
     }
-    ~Platform() override { ::close(wakeFd_); }
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
@@ -149,22 +141,7 @@ public:
     std::vector<std::string> getPlatformOverrides() override { return {"desktop", "linux"}; }
     void execute(const std::string& url) override { UrlLauncher::open(url); }
 
-    // SDL's clipboard belongs to the main thread's video connection: the EDT asks the main thread.
-    Clipboard* getClipboard() override { return this; }
-    std::string getText() override {
-        return onMainThread([] {
-            char* text = SDL_GetClipboardText();
-            std::string copy = text != nullptr ? text : "";
-            SDL_free(text);
-            return copy;
-        });
-    }
-    void setText(const std::string& text) override {
-        onMainThread([text] {
-            SDL_SetClipboardText(text.c_str());
-            return std::string();
-        });
-    }
+    Clipboard* getClipboard() override { return &clipboard_; }
     Clipboard* getPrimarySelection() override { return &primary_; }
 
     void startApplication(const std::function<void()>& launched) override;
@@ -176,8 +153,8 @@ public:
         minimumHeight_ = height;
     }
 
-    // EDT: paints the form into the renderer's image, which only the EDT touches, then hands a copy of
-    // the finished frame over for the main thread to present (copied while nothing is locked). The
+    // EDT: paints the form into the renderer's image, which only the EDT touches, then copies the
+    // finished frame into the handover for the main thread to present (while nothing is locked). The
     // application may start while SDL is still connecting to the display: its first frame waits for SDL
     // to have started, so that nothing after it runs when the display cannot be opened.
     void paint(Form& form) {
@@ -187,11 +164,11 @@ public:
             waitForSdl(lock);
             if (windowClosing_) return;
         }
-        frames_.handOver(FrameHandover::copy(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(),
-                                             renderer_.getStride()));
+        frames_.handOver(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(),
+                         renderer_.getStride());
         std::unique_lock<std::mutex> lock(frameMutex_);
         animated_ = animated;
-        wakeMainThread();
+        mainThread_.wake();
         if (firstFrameHandedOver_) return;
         // Until the first frame is on the screen, the work the application queued behind it (loading
         // the network library for its first request, say) would only compete with presenting it. The
@@ -202,52 +179,17 @@ public:
     }
 
     // The signal thread: the main thread ends the program as for a closed window when it next looks.
-    void terminationSignal(int status) {
-        {
-            std::lock_guard<std::mutex> lock(frameMutex_);
-            quitStatus_ = status;
-        }
-        wakeMainThread();
-    }
+    void terminationSignal(int status) { mainThread_.requestQuit(status); }
 
 private:
-    // X11's primary selection, which SDL keeps beside the clipboard on the same connection.
-    class PrimarySelection : public Clipboard {
-    public:
-        explicit PrimarySelection(Platform& platform) : platform_(platform) {}
-        std::string getText() override {
-            return platform_.onMainThread([] {
-                char* text = SDL_GetPrimarySelectionText();
-                std::string copy = text != nullptr ? text : "";
-                SDL_free(text);
-                return copy;
-            });
-        }
-        void setText(const std::string& text) override {
-            platform_.onMainThread([text] {
-                SDL_SetPrimarySelectionText(text.c_str());
-                return std::string();
-            });
-        }
-
-    private:
-        Platform& platform_;
-    };
-
     // Any thread but the main one, under frameMutex_: waits until SDL has started, or the window closes.
     void waitForSdl(std::unique_lock<std::mutex>& frameLock) {
         sdlStarted_.wait(frameLock, [this] { return sdlRunning_ || windowClosing_; });
     }
-    // Any thread: the main thread looks at the work left for it. Other threads never wake it through
-    // the display (SDL would send a message to the window, which may be gone by the time it arrives).
-    void wakeMainThread() {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
-    }
-    bool serveOtherThreads();
     bool waitForWork(int timeoutMillis);
     void closeWindow();
     static int watchWindowSystem(void* self, SDL_Event* event);
+    void lookForQueuedQuit();
     bool chooseDensityWithoutSdl();
     void chooseDensityFromSdl();
     void setDensity(int density, double dpi);
@@ -259,13 +201,8 @@ private:
     void logEvent(const char* what) {
         if (frameLog_.is_open()) frameLog_ << what << ' ' << monotonicNanos() << '\n' << std::flush;
     }
-    void pointer(int kind, int x, int y, int clicks = 1);
-    void wheel(int dy);
-    void key(const SDL_KeyboardEvent& event);
-    std::string onMainThread(std::function<std::string()> work);
     void resized(int width, int height);
     void sizeChanged(int width, int height);
-    void presentFailed(int width, int height);
     void deliver(const std::function<void(Lifecycle&)>& callback) {
         if (auto lifecycle = Display::getInstance().getLifecycle()) callback(*lifecycle);
     }
@@ -285,16 +222,23 @@ private:
     bool windowDestroyed_ = false;
     // The X connection's descriptor, or -1 when the display is not X11.
     int connectionFd_ = -1;
-    // Written by other threads when they leave work for the main thread.
-    int wakeFd_ = -1;
+    // When the main thread last looked for a quit queued on the X connection.
+    std::chrono::steady_clock::time_point quitLookedFor_;
+    // Without an X connection to wait on, an event the wait took, for the next pass.
+    std::vector<SDL_Event> waitedFor_;
+    // Work other threads leave for the main thread, and their way to wake it.
+    MainThreadQueue mainThread_;
+    SdlClipboard clipboard_{mainThread_, SdlClipboard::Selection::Clipboard};
+    SdlClipboard primary_{mainThread_, SdlClipboard::Selection::Primary};
+    SdlInputTranslator input_{[this](std::function<void()> work) { post(std::move(work)); },
+                              [this] { logEvent("input"); }};
+    SdlFramePresenter presenter_;
     bool minimised_ = false;
-    bool buttonDown_ = false;
-    PrimarySelection primary_{*this};
+    // Whether a size change is queued for the EDT and not laid out yet: the EDT lays out for the size at
+    // the time it runs, so one is enough however many come meanwhile.
+    std::shared_ptr<std::atomic<bool>> resizeQueued_ = std::make_shared<std::atomic<bool>>(false);
     int appliedMinimumWidth_ = 0;
     int appliedMinimumHeight_ = 0;
-    // The window size at which the last present failed: not tried again until the size changes.
-    int failedWidth_ = 0;
-    int failedHeight_ = 0;
 
     // EDT only: the image the EDT paints into.
     ScreenRenderer renderer_;
@@ -306,10 +250,6 @@ private:
     // Whether SDL has started (set once, under frameMutex_).
     bool sdlRunning_ = false;
     std::condition_variable sdlStarted_;
-    // Work other threads left for the main thread, under frameMutex_: the status to end with when a
-    // termination signal came (-1 none), and calls that need SDL.
-    int quitStatus_ = -1;
-    std::deque<std::shared_ptr<std::packaged_task<std::string()>>> tasks_;
     // The minimum size the kit asked for, under frameMutex_.
     int minimumWidth_ = 0;
     int minimumHeight_ = 0;
@@ -345,7 +285,7 @@ bool DesktopPort::Platform::chooseDensityWithoutSdl() {
     // SDL answers no resolution for most X servers, so on X11 the server itself is asked, which needs
     // no SDL. A server that answers is the one SDL's X11 driver, tried first, goes on to open.
     if (!x11First()) return false;
-    const std::optional<double> dpi = ScreenResolution::x11Dpi();
+    const std::optional<double> dpi = X11ScreenResolution::dpi();
     if (!dpi) return false;
     setDensity(DensityScale::densityForDpi(*dpi), *dpi);
     return true;
@@ -354,7 +294,7 @@ bool DesktopPort::Platform::chooseDensityWithoutSdl() {
 void DesktopPort::Platform::chooseDensityFromSdl() {
     std::optional<double> dpi;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) dpi = ScreenResolution::x11Dpi();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) dpi = X11ScreenResolution::dpi();
     float sdlDpi = 0;
     if (!dpi && SDL_GetDisplayDPI(0, &sdlDpi, nullptr, nullptr) == 0 && sdlDpi > 20 && sdlDpi < 2000)
         dpi = sdlDpi;
@@ -373,6 +313,8 @@ void DesktopPort::Platform::createWindow() {
         width = std::min(width, usable.w);
         height = std::min(height, usable.h);
     }
+    // Set before the window exists: setting it drops what SDL has queued.
+    SDL_SetEventFilter(watchWindowSystem, this);
     // Hidden until the icon is set, so the desktop sees the window whole when it is mapped.
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -381,16 +323,13 @@ void DesktopPort::Platform::createWindow() {
         Shutdown::end(EXIT_FAILURE);
     }
     SDL_SetWindowMaximumSize(window_, kMaxWindowSide, kMaxWindowSide);
-    WindowPlacement::leaveToWindowManager(window_);
+    X11WindowPlacement::leaveToWindowManager(window_);
     WindowIcon::apply(window_, (std::filesystem::path(resourceDirectory_) / kIconFile).string());
     // SDL's own show waits for the window manager to show the window, without end when it keeps the
     // window iconic; on X11 the window is asked for and SDL learns of it when it is shown.
     if (!X11Window::map(window_)) SDL_ShowWindow(window_);
     connectionFd_ = X11Window::connectionFd(window_);
-    if (connectionFd_ >= 0) {
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-        SDL_AddEventWatch(watchWindowSystem, this);
-    }
+    if (connectionFd_ >= 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 void DesktopPort::Platform::applyMinimumSize(int width, int height) {
@@ -418,13 +357,6 @@ void DesktopPort::Platform::sizeChanged(int width, int height) {
     const int keptHeight = std::clamp(height, std::min(minimumHeight, kMaxWindowSide), kMaxWindowSide);
     if (keptWidth != width || keptHeight != height) SDL_SetWindowSize(window_, keptWidth, keptHeight);
     resized(keptWidth, keptHeight);
-}
-
-void DesktopPort::Platform::presentFailed(int width, int height) {
-    failedWidth_ = width;
-    failedHeight_ = height;
-    std::cerr << "bandora-free: cannot show the window's content at " << width << " x " << height << ": "
-              << SDL_GetError() << "; trying again at the next size\n";
 }
 
 void DesktopPort::Platform::startApplication(const std::function<void()>& launched) {
@@ -496,16 +428,19 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     resized(w, h);
     SDL_StartTextInput();
     for (;;) {
+        // Each pass takes everything the display sent at once: a quit among it ends the program before
+        // anything else (looked for even before SDL reads it), and the pass lays out and presents for the
+        // latest size only.
+        if (X11Window::quitQueued(window_)) quit(EXIT_SUCCESS);
+        const SdlEventBatch batch = SdlEventBatch::takeQueued(std::exchange(waitedFor_, {}));
+        if (batch.quits()) quit(EXIT_SUCCESS);
+        for (const SDL_Event& event : batch.events()) handle(event);
+        const bool served = mainThread_.serve([this](int status) { quit(status); });
+        const bool fresh = frames_.take();
+        if (fresh || batch.exposed()) present();
         // Everything the display sent and other threads left is handled before the thread sleeps, and
         // only then: X requests made meanwhile (presenting a frame) may have read more events.
-        bool busy = false;
-        SDL_Event event;
-        while (SDL_PollEvent(&event) == 1) {
-            handle(event);
-            busy = true;
-        }
-        if (serveOtherThreads()) busy = true;
-        if (busy) continue;
+        if (!batch.events().empty() || batch.exposed() || served || fresh) continue;
         bool animated = false;
         {
             std::lock_guard<std::mutex> lock(frameMutex_);
@@ -518,39 +453,18 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     }
 }
 
-bool DesktopPort::Platform::serveOtherThreads() {
-    // Read before the work is looked at: work left after this read wakes the next wait again.
-    std::uint64_t count = 0;
-    if (::read(wakeFd_, &count, sizeof count) != static_cast<ssize_t>(sizeof count)) return false;
-    int status = -1;
-    std::deque<std::shared_ptr<std::packaged_task<std::string()>>> tasks;
-    {
-        std::lock_guard<std::mutex> lock(frameMutex_);
-        status = quitStatus_;
-        tasks.swap(tasks_);
-    }
-    if (status >= 0) quit(status);
-    for (auto& task : tasks) (*task)();
-    if (frames_.take()) present();
-    return true;
-}
-
 bool DesktopPort::Platform::waitForWork(int timeoutMillis) {
-    if (connectionFd_ >= 0) {
-        pollfd watched[2] = {{connectionFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        return ::poll(watched, 2, timeoutMillis) != 0;
-    }
+    if (connectionFd_ >= 0) return mainThread_.wait(connectionFd_, timeoutMillis);
     SDL_Event event;
     const int step = timeoutMillis < 0 ? kWorkPollMillis : std::min(timeoutMillis, kWorkPollMillis);
     if (SDL_WaitEventTimeout(&event, step) == 0) return timeoutMillis < 0;
-    handle(event);
+    waitedFor_.push_back(event);
     return true;
 }
 
 void DesktopPort::Platform::present() {
     // A window not shown (not mapped yet, kept iconic, minimised) gets its frame when it is exposed.
     if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) != 0) return;
-    // After a resize this makes a new surface and frees the old one; only this thread ever sees either.
     int minimumWidth = 0;
     int minimumHeight = 0;
     {
@@ -558,32 +472,9 @@ void DesktopPort::Platform::present() {
         minimumWidth = minimumWidth_;
         minimumHeight = minimumHeight_;
     }
-    // Done before the surface is fetched: a window below its new minimum grows at once.
+    // Done before the frame is shown: a window below its new minimum grows at once.
     applyMinimumSize(minimumWidth, minimumHeight);
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    // Too large a window is on its way back within the limit; a size that failed once fails again.
-    if (width > kMaxWindowSide || height > kMaxWindowSide) return;
-    if (width == failedWidth_ && height == failedHeight_) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) {
-        presentFailed(width, height);
-        return;
-    }
-    const FrameHandover::Frame& frame = frames_.current();
-    if (frame.pixels.empty()) return;
-    // A frame painted for the previous size covers what both sizes share until the next one comes.
-    const int w = std::min(frame.width, surface->w);
-    const int h = std::min(frame.height, surface->h);
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, frame.pixels.data(), frame.stride,
-                      surface->format->format, surface->pixels, surface->pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (SDL_UpdateWindowSurface(window_) != 0) {
-        presentFailed(width, height);
-        return;
-    }
+    if (!presenter_.present(window_, frames_.current())) return;
     logEvent("frame");
     {
         std::lock_guard<std::mutex> lock(frameMutex_);
@@ -592,56 +483,16 @@ void DesktopPort::Platform::present() {
     firstFrameShown_.notify_all();
 }
 
-void DesktopPort::Platform::pointer(int kind, int x, int y, int clicks) {
-    // kind: 0 press, 1 drag, 2 release.
-    post([kind, x, y, clicks] {
-        if (kind == 0) input::pointerPressed(x, y, clicks);
-        if (kind == 1) input::pointerDragged(x, y);
-        if (kind == 2) input::pointerReleased(x, y);
-    });
-}
-
-void DesktopPort::Platform::wheel(int dy) {
-    int mx = 0;
-    int my = 0;
-    SDL_GetMouseState(&mx, &my);
-    post([dy, mx, my] { input::wheel(mx, my, dy); });
-}
-
-void DesktopPort::Platform::key(const SDL_KeyboardEvent& event) {
-    const Key kit = SdlKeyMap::kitKey(event.keysym.sym);
-    if (kit == Key::None) return;
-    const int modifiers = SdlKeyMap::kitModifiers(event.keysym.mod);
-    if (event.type == SDL_KEYUP) {
-        post([kit, modifiers] { input::keyReleased(kit, modifiers); });
-        return;
-    }
-    // Ctrl+Q quits and Ctrl+W closes the window, which is the program's only one: either ends the
-    // program as the close button does, whatever has the focus.
-    if (modifiers == KeyEvent::CTRL && (kit == keyOf('q') || kit == keyOf('w'))) quit(EXIT_SUCCESS);
-    logEvent("input");
-    post([kit, modifiers] { input::keyPressed(kit, modifiers); });
-}
-
-std::string DesktopPort::Platform::onMainThread(std::function<std::string()> work) {
-    auto task = std::make_shared<std::packaged_task<std::string()>>(std::move(work));
-    auto result = task->get_future();
-    {
-        std::lock_guard<std::mutex> lock(frameMutex_);
-        if (windowClosing_) return {};
-        tasks_.push_back(task);
-    }
-    wakeMainThread();
-    // A main thread busy ending the process never answers; the edit then goes on without it.
-    if (result.wait_for(kClipboardWait) != std::future_status::ready) return {};
-    return result.get();
-}
-
 void DesktopPort::Platform::resized(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    post([] { input::screenResized(); });
+    if (resizeQueued_->exchange(true)) return;
+    post([queued = resizeQueued_] {
+        // Cleared first: a size that comes while the forms are laid out is laid out again.
+        *queued = false;
+        input::screenResized();
+    });
 }
 
 void DesktopPort::Platform::quit(int status) {
@@ -652,6 +503,7 @@ void DesktopPort::Platform::quit(int status) {
     }
     firstFrameShown_.notify_all();
     sdlStarted_.notify_all();
+    mainThread_.close();
     Shutdown::end(status, [this] { closeWindow(); });
 }
 
@@ -672,80 +524,44 @@ int DesktopPort::Platform::watchWindowSystem(void* self, SDL_Event* event) {
         platform->windowDestroyed_ = true;
         platform->quit(EXIT_SUCCESS);
     }
-    return 1;
+    if (event->type == SDL_SYSWMEVENT) platform->lookForQueuedQuit();
+    // The window-system messages are only looked at here: queued, one for every message the display
+    // sends, a storm of resizes would fill SDL's queue and crowd out what comes after (a key, a close).
+    return event->type == SDL_SYSWMEVENT ? 0 : 1;
+}
+
+void DesktopPort::Platform::lookForQueuedQuit() {
+    // SDL reads the display's messages one at a time, with round trips of its own for every size change:
+    // behind a storm of resizes it is held for seconds, so a quit queued meanwhile is looked for as it
+    // goes, now and then, for a look takes in the whole queue.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - quitLookedFor_ < kQuitLookInterval) return;
+    quitLookedFor_ = now;
+    if (X11Window::quitQueued(window_)) quit(EXIT_SUCCESS);
 }
 
 void DesktopPort::Platform::handle(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-            quit(EXIT_SUCCESS);
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    sizeChanged(event.window.data1, event.window.data2);
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    present();
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!minimised_) {
-                        minimised_ = true;
-                        deliver([](Lifecycle& l) { l.applicationWillResignActive(); });
-                        deliver([](Lifecycle& l) { l.applicationDidEnterBackground(); });
-                    }
-                    break;
-                case SDL_WINDOWEVENT_SHOWN:
-                    X11Window::focusWithoutWindowManager(window_);
-                    [[fallthrough]];
-                case SDL_WINDOWEVENT_RESTORED:
-                    if (minimised_) {
-                        minimised_ = false;
-                        deliver([](Lifecycle& l) { l.applicationWillEnterForeground(); });
-                        deliver([](Lifecycle& l) { l.applicationDidBecomeActive(); });
-                    }
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    quit(EXIT_SUCCESS);
-                default:
-                    break;
+    if (input_.translate(event) || event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            sizeChanged(event.window.data1, event.window.data2);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised_) {
+                minimised_ = true;
+                deliver([](Lifecycle& l) { l.applicationWillResignActive(); });
+                deliver([](Lifecycle& l) { l.applicationDidEnterBackground(); });
             }
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_MIDDLE) {
-                logEvent("input");
-                post([x = event.button.x, y = event.button.y] { input::middlePressed(x, y); });
-                break;
+        case SDL_WINDOWEVENT_SHOWN:
+            X11Window::focusWithoutWindowManager(window_);
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_RESTORED:
+            if (minimised_) {
+                minimised_ = false;
+                deliver([](Lifecycle& l) { l.applicationWillEnterForeground(); });
+                deliver([](Lifecycle& l) { l.applicationDidBecomeActive(); });
             }
-            if (event.button.button != SDL_BUTTON_LEFT) break;
-            logEvent("input");
-            buttonDown_ = true;
-            // SDL counts the clicks of a double or triple click with the desktop's timing.
-            pointer(0, event.button.x, event.button.y, event.button.clicks);
-            break;
-        case SDL_MOUSEMOTION:
-            if (buttonDown_) pointer(1, event.motion.x, event.motion.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT || !buttonDown_) break;
-            logEvent("input");
-            buttonDown_ = false;
-            pointer(2, event.button.x, event.button.y);
-            break;
-        case SDL_MOUSEWHEEL: {
-            int dy = event.wheel.y;
-            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-            if (dy != 0) wheel(dy);
-            break;
-        }
-        case SDL_TEXTINPUT: {
-            logEvent("input");
-            std::string text = event.text.text;
-            post([text] { input::textEntered(text); });
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            key(event.key);
             break;
         default:
             break;

@@ -25,19 +25,19 @@ class EventLoop;
 /// lost X connection (also one the server closed, the program's client killed) ends the program with
 /// status 1. The window is asked to be shown without waiting for the window manager to show it: one that
 /// keeps it iconic holds nothing up, and it is painted once shown. Frames pass from the EDT to the main
-/// thread by handing over their buffers, and no other thread sends anything to the display. The density comes
+/// thread through two buffers that take turns (FrameHandover), and other threads leave work for the main
+/// thread in its queue (MainThreadQueue); no other thread sends anything to the display. Each pass of the
+/// main loop takes every window event queued (SdlEventBatch): a quit among them comes first, and the pass
+/// lays out and presents for the latest size only. The density comes
 /// from the X server's resolution: the Xft.dpi resource, else the screen's physical size. Only the displays
 /// named by DISPLAY and WAYLAND_DISPLAY are tried, never an offscreen stand-in unless SDL_VIDEODRIVER asks
 /// for one; one that cannot be opened, or whose server does not answer within 5 s, ends the process with one
 /// line and status 1.
 ///
-/// Window events: a press, drag and release of the mouse (or of a finger, which SDL reports as the
-/// mouse) are pointer events, with SDL's count of the clicks of a double or triple click; the middle
-/// button is a middle press; the wheel gives notches at the pointer, keys go down and up with the
-/// kit's key codes and modifiers, and typed text is committed text; all of it goes to the kit's input
-/// entry points, which route it. A resize that changes both dimensions is a rotation; minimising
-/// enters the background and restoring returns to the foreground. The kit's clipboard is SDL's clipboard,
-/// and its primary selection SDL's primary selection (X11's PRIMARY).
+/// Window events: input goes to the kit's input entry points as SdlInputTranslator says. A resize that
+/// changes both dimensions is a rotation; minimising enters the background and restoring returns to the
+/// foreground. The kit's clipboard is SDL's clipboard, and its primary selection SDL's primary selection
+/// (X11's PRIMARY), both asked of the main thread (SdlClipboard).
 ///
 /// Ending: closing the window (or another program destroying it), Ctrl+Q and Ctrl+W (the window being the
 /// program's only one) end the program with status 0, SIGTERM, SIGINT and SIGHUP with 128 plus the

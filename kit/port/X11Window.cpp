@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+#include <vector>
 
 namespace kit {
 
@@ -79,6 +82,52 @@ bool X11Window::focusWithoutWindowManager(SDL_Window* window) {
     XSetInputFocus(display, info.info.x11.window, RevertToNone, CurrentTime);
     XFlush(display);
     return true;
+}
+
+namespace {
+
+// What a look along the queue found: Ctrl-only key presses in the window, and whether the window manager
+// asked to close it. The predicate runs with the display locked, so the keys are read once it is done.
+struct QueuedQuit {
+    ::Window window = 0;
+    Atom protocols = 0;
+    Atom deleteWindow = 0;
+    std::vector<XKeyEvent> ctrlKeys;
+    bool closeAsked = false;
+};
+
+Bool noteQuit(::Display* /*display*/, XEvent* event, XPointer found) {
+    auto* quit = reinterpret_cast<QueuedQuit*>(found);
+    if (event->type == KeyPress && event->xkey.window == quit->window &&
+        (event->xkey.state & (ControlMask | ShiftMask | Mod1Mask)) == ControlMask)
+        quit->ctrlKeys.push_back(event->xkey);
+    if (event->type == ClientMessage && event->xclient.window == quit->window && quit->protocols != 0 &&
+        event->xclient.message_type == quit->protocols && event->xclient.format == 32 &&
+        static_cast<Atom>(event->xclient.data.l[0]) == quit->deleteWindow)
+        quit->closeAsked = true;
+    return False;
+}
+
+}  // namespace
+
+bool X11Window::quitQueued(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info)) return false;
+    ::Display* display = info.info.x11.display;
+    QueuedQuit quit;
+    quit.window = info.info.x11.window;
+    quit.protocols = XInternAtom(display, "WM_PROTOCOLS", True);
+    quit.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", True);
+    // Reads what the server has sent so far, then looks along the queue without taking anything.
+    XEventsQueued(display, QueuedAfterReading);
+    XEvent ignored;
+    XCheckIfEvent(display, &ignored, noteQuit, reinterpret_cast<XPointer>(&quit));
+    if (quit.closeAsked) return true;
+    for (XKeyEvent& key : quit.ctrlKeys) {
+        const KeySym symbol = XLookupKeysym(&key, 0);
+        if (symbol == XK_q || symbol == XK_w) return true;
+    }
+    return false;
 }
 
 }  // namespace kit

@@ -21,6 +21,11 @@ public:
     /// its unmapping with the destruction already queued behind, or the destruction itself. Seen as the
     /// message arrives, before SDL reacts with requests to a window that no longer exists.
     static bool destroyedByAnotherProgram(SDL_Window* window, const void* message);
+    /// Whether the events queued on the window's X connection, read now, hold a quit: Ctrl+Q or Ctrl+W
+    /// pressed in the window, or the window manager asking to close it. SDL reads the queue one event at a
+    /// time, with round trips of its own for every size change, so a quit behind a storm of resizes is
+    /// found here first. Takes no event from the queue.
+    static bool quitQueued(SDL_Window* window);
 };
 
 }  // namespace kit

@@ -1006,3 +1006,24 @@ TEST_F(DesktopTest, MemoryFollowsTheWindowBackDown) {
         << "at first " << small << " MiB, at the largest size " << large << " MiB";
     EXPECT_TRUE(app_->running()) << "the application " << app_->ending();
 }
+
+// Window events queued by the ten thousand hold no quit: the program is stopped while a storm of
+// resizes is sent, then Ctrl+Q, and once it goes on it ends with success. Queued one by one in SDL's
+// queue with a window-system message for each, the storm would fill that queue and the key would be lost.
+TEST_F(DesktopTest, AQuitIsActedOnWhateverWindowEventsAreQueued) {
+    launch();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(::kill(app_->pid(), SIGSTOP), 0);
+    for (int start = 0; start < 40000; start += 2000) {
+        std::vector<std::string> argv{"/usr/bin/xdotool"};
+        for (int i = start; i < start + 2000; ++i) {
+            // Growing every other time, so that each growth exposes the window as well.
+            argv.insert(argv.end(), {"windowsize", window_, std::to_string(kWidth + i % 2 * 300),
+                                     std::to_string(kHeight + i % 3 * 50)});
+        }
+        output(argv, display_);
+    }
+    output({"/usr/bin/xdotool", "key", "--window", window_, "ctrl+q"}, display_);
+    ASSERT_EQ(::kill(app_->pid(), SIGCONT), 0);
+    EXPECT_EQ(app_->wait(60s), 0) << "the application " << app_->ending();
+}

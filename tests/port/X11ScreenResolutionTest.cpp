@@ -1,10 +1,10 @@
-#include "kit/port/ScreenResolution.h"
+#include "kit/port/X11ScreenResolution.h"
 
 #include <gtest/gtest.h>
 
-using kit::ScreenResolution;
+using kit::X11ScreenResolution;
 
-TEST(ScreenResolution, XftDpiTakesOnlyAPlainDecimal) {
+TEST(X11ScreenResolution, XftDpiTakesOnlyAPlainDecimal) {
     struct Case {
         const char* resources;
         std::optional<double> dpi;
@@ -28,6 +28,6 @@ TEST(ScreenResolution, XftDpiTakesOnlyAPlainDecimal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resources);
-        EXPECT_EQ(ScreenResolution::xftDpi(c.resources), c.dpi);
+        EXPECT_EQ(X11ScreenResolution::xftDpi(c.resources), c.dpi);
     }
 }

@@ -1,4 +1,4 @@
-#include "kit/port/WindowPlacement.h"
+#include "kit/port/X11WindowPlacement.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -6,7 +6,7 @@
 
 namespace kit {
 
-void WindowPlacement::leaveToWindowManager(SDL_Window* window) {
+void X11WindowPlacement::leaveToWindowManager(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;

@@ -1,4 +1,4 @@
-#include "kit/port/ScreenResolution.h"
+#include "kit/port/X11ScreenResolution.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
@@ -44,7 +44,7 @@ std::optional<double> plainDecimal(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> ScreenResolution::xftDpi(const std::string& resources) {
+std::optional<double> X11ScreenResolution::xftDpi(const std::string& resources) {
     if (resources.empty()) return std::nullopt;
     XrmInitialize();
     XrmDatabase database = XrmGetStringDatabase(resources.c_str());
@@ -61,7 +61,7 @@ std::optional<double> ScreenResolution::xftDpi(const std::string& resources) {
     return dpi;
 }
 
-std::optional<double> ScreenResolution::x11Dpi(const char* display) {
+std::optional<double> X11ScreenResolution::dpi(const char* display) {
     Display* connection = XOpenDisplay(display);
     if (connection == nullptr) return std::nullopt;
     std::optional<double> dpi;
