@@ -45,9 +45,9 @@ void guarded(const char* what, const Call& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Shutdown: %s raised: %s\n", what, e.what());
+        std::fprintf(stderr, "bandora-free: %s raised: %s\n", what, e.what());
     } catch (...) {
-        std::fprintf(stderr, "Shutdown: %s raised\n", what);
+        std::fprintf(stderr, "bandora-free: %s raised\n", what);
     }
 }
 
@@ -134,7 +134,7 @@ void Shutdown::end(int status, const std::function<void()>& portEnd) {
     try {
         std::thread([status] {
             std::this_thread::sleep_for(LIMIT);
-            std::fprintf(stderr, "Shutdown: the program did not end within %lld s; ending it now\n",
+            std::fprintf(stderr, "bandora-free: the program did not end within %lld s; ending it now\n",
                          static_cast<long long>(LIMIT.count()));
             std::fflush(nullptr);
             std::_Exit(status);

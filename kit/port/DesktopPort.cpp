@@ -280,7 +280,8 @@ bool DesktopPort::Platform::chooseDensityWithoutSdl() {
                        DensityScale::MEDIUM_DPI * DensityScale::factorFor(static_cast<int>(value)));
             return true;
         }
-        std::cerr << "BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's density\n";
+        std::cerr << "bandora-free: BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's "
+                     "density\n";
     }
     // SDL answers no resolution for most X servers, so on X11 the server itself is asked, which needs
     // no SDL. A server that answers is the one SDL's X11 driver, tried first, goes on to open.

@@ -63,7 +63,7 @@ private:
     Store() {
         auto directory = Preferences::getDirectory();
         if (!directory) {
-            std::cerr << "Preferences: no home directory; preferences are not kept after exit\n";
+            std::cerr << "bandora-free: no home directory; preferences are not kept after exit\n";
             return;
         }
         file_.emplace(*directory);

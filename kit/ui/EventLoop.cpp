@@ -93,9 +93,9 @@ void EventLoop::runGuarded(const std::function<void()>& work, const char* what) 
     try {
         work();
     } catch (const std::exception& e) {
-        std::cerr << "EDT: uncaught exception in " << what << ": " << e.what() << std::endl;
+        std::cerr << "bandora-free: uncaught exception in " << what << ": " << e.what() << std::endl;
     } catch (...) {
-        std::cerr << "EDT: uncaught exception in " << what << std::endl;
+        std::cerr << "bandora-free: uncaught exception in " << what << std::endl;
     }
 }
 

@@ -120,10 +120,11 @@ protected:
     // window exists (shows, when onlyVisible) and its first frame is drawn; window_ stays empty if no
     // window comes. The bound is generous, only so that a window that never comes fails the test instead
     // of stalling it.
-    std::thread runToEndOnAThread(Ending& ending, bool onlyVisible = false) {
+    std::thread runToEndOnAThread(Ending& ending, bool onlyVisible = false, const Environment& changes = {}) {
         const int before = frameCount();
-        std::thread app(
-            [this, &ending] { ending = runToEnd({BANDORA_APP_BINARY}, environment(display_), 60s); });
+        Environment env = environment(display_);
+        env.insert(env.end(), changes.begin(), changes.end());
+        std::thread app([&ending, env] { ending = runToEnd({BANDORA_APP_BINARY}, env, 60s); });
         window_.clear();
         std::vector<std::string> argv{"/usr/bin/xdotool", "search", "--name", "^Bandora Free$"};
         if (onlyVisible) argv.insert(argv.begin() + 2, "--onlyvisible");
@@ -929,6 +930,32 @@ TEST_F(DesktopTest, QuittingWhilePaintingPrintsNothing) {
         EXPECT_EQ(ending.status, 0) << ending.errors;
         EXPECT_EQ(ending.errors, "");
     }
+}
+
+// Whatever part of the program has something to say (settings refused, a theme that cannot be read, the
+// display's complaints), each line begins with the program's name, as a desktop user reads them in a log.
+TEST_F(DesktopTest, EveryLineItPrintsBeginsWithItsName) {
+    startDisplay({});
+    if (HasFatalFailure()) return;
+    Ending ending;
+    std::thread app = runToEndOnAThread(ending, false,
+                                        {{"BANDORA_DENSITY", "5"},
+                                         {"BANDORA_BUNDLE_DIR", (dir_.path() / "no-theme").string()},
+                                         {"BANDORA_RESOURCE_MAX_BYTES", "lots"},
+                                         {"BANDORA_NET_TIMEOUT_MS", "soon"},
+                                         {"BANDORA_ANALYTICS_URL", "ftp://127.0.0.1/"},
+                                         {"BANDORA_REGISTRATION_URL", "http://user:secret@127.0.0.1:1"}});
+    output({"/usr/bin/xdotool", "key", "--window", window_, "ctrl+q"}, display_);
+    app.join();
+    ASSERT_FALSE(window_.empty()) << "no window appeared: " << ending.errors;
+    EXPECT_EQ(ending.status, 0) << ending.errors;
+    std::istringstream lines(ending.errors);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_EQ(line.rfind("bandora-free: ", 0), 0u) << line;
+    // The density, the theme, the two addresses and the kit's images at least.
+    EXPECT_GE(count, 5) << ending.errors;
+    EXPECT_EQ(ending.errors.find("secret"), std::string::npos) << ending.errors;
 }
 
 // Another program destroying the window (the program's only one) ends the program as closing it does,

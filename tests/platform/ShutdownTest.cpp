@@ -110,7 +110,7 @@ TEST(Shutdown, AStepThatNeverReturnsDoesNotHoldTheEnd) {
     EXPECT_TRUE(exitedWith(ending, 5)) << ending.status;
     EXPECT_EQ(ending.said,
               "terminate;EDT waited for;stuck service;"
-              "Shutdown: the program did not end within 5 s; ending it now\n");
+              "bandora-free: the program did not end within 5 s; ending it now\n");
 }
 
 // Two ends at once on two threads (a signal's fallback while the window closes): one runs, the other
