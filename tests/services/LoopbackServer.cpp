@@ -186,16 +186,21 @@ int LoopbackServer::connectTo(int port) {
     return -1;
 }
 
-void LoopbackServer::acceptLoop() {
+int acceptNext(int listenFd, int stopFd) {
     for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        pollfd fds[2] = {{listenFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
-            return;
+            return -1;
         }
-        if (fds[1].revents) return;
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        if (fds[1].revents) return -1;
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) return fd;
+    }
+}
+
+void LoopbackServer::acceptLoop() {
+    for (int fd; (fd = acceptNext(listenFd_, stopPipe_[0])) >= 0;) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++connections_;
         ++open_;

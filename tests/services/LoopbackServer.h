@@ -21,6 +21,10 @@ struct HttpRequest {
     std::string body;
 };
 
+/// Waits for the next connection to the listening socket listenFd and answers it (close-on-exec), or -1
+/// once stopFd is readable: the server stops.
+int acceptNext(int listenFd, int stopFd);
+
 /// One accepted connection, as a behaviour sees it.
 class Connection {
 public:

@@ -76,15 +76,7 @@ std::string TlsFront::url(const std::string& host, const std::string& path) cons
 }
 
 void TlsFront::acceptLoop() {
-    for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (fds[1].revents) return;
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+    for (int fd; (fd = acceptNext(listenFd_, stopPipe_[0])) >= 0;) {
         std::lock_guard<std::mutex> lock(mutex_);
         open_.push_back(fd);
         workers_.emplace_back([this, fd] { relay(fd); });
