@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/platform/DensityScale.h"
@@ -160,13 +161,15 @@ public:
     // to have started, so that nothing after it runs when the display cannot be opened.
     void paint(Form& form, const std::optional<ScreenRect>& damage) {
         const bool animated = renderer_.render(form, width_, height_, damage);
+        // A frame painted and not handed over leaves its change to the next one.
+        notHandedOver_ = notHandedOver_.united(renderer_.getPainted());
         {
             std::unique_lock<std::mutex> lock(frameMutex_);
             waitForSdl(lock);
             if (windowClosing_) return;
         }
         frames_.handOver(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(),
-                         renderer_.getStride(), renderer_.getPainted());
+                         renderer_.getStride(), std::exchange(notHandedOver_, ScreenRect()));
         std::unique_lock<std::mutex> lock(frameMutex_);
         animated_ = animated;
         mainThread_.wake();
@@ -247,6 +250,8 @@ private:
     // The finished frames, from the EDT to the main thread. The window's surface is the main thread's
     // alone: SDL frees and replaces it at a resize, so nothing else may hold on to its pixels.
     FrameHandover frames_;
+    // EDT: what the renderer painted since the frame handed over last.
+    ScreenRect notHandedOver_;
     std::mutex frameMutex_;
     // Whether SDL has started (set once, under frameMutex_).
     bool sdlRunning_ = false;
