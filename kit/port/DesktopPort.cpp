@@ -16,7 +16,9 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/platform/DensityScale.h"
@@ -157,15 +159,17 @@ public:
     // finished frame into the handover for the main thread to present (while nothing is locked). The
     // application may start while SDL is still connecting to the display: its first frame waits for SDL
     // to have started, so that nothing after it runs when the display cannot be opened.
-    void paint(Form& form) {
-        const bool animated = renderer_.render(form, width_, height_);
+    void paint(Form& form, const std::optional<ScreenRect>& damage) {
+        const bool animated = renderer_.render(form, width_, height_, damage);
+        // A frame painted and not handed over leaves its change to the next one.
+        notHandedOver_ = notHandedOver_.united(renderer_.getPainted());
         {
             std::unique_lock<std::mutex> lock(frameMutex_);
             waitForSdl(lock);
             if (windowClosing_) return;
         }
         frames_.handOver(renderer_.getData(), renderer_.getWidth(), renderer_.getHeight(),
-                         renderer_.getStride());
+                         renderer_.getStride(), std::exchange(notHandedOver_, ScreenRect()));
         std::unique_lock<std::mutex> lock(frameMutex_);
         animated_ = animated;
         mainThread_.wake();
@@ -246,6 +250,8 @@ private:
     // The finished frames, from the EDT to the main thread. The window's surface is the main thread's
     // alone: SDL frees and replaces it at a resize, so nothing else may hold on to its pixels.
     FrameHandover frames_;
+    // EDT: what the renderer painted since the frame handed over last.
+    ScreenRect notHandedOver_;
     std::mutex frameMutex_;
     // Whether SDL has started (set once, under frameMutex_).
     bool sdlRunning_ = false;
@@ -373,8 +379,8 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
     std::weak_ptr<Platform> weak = std::static_pointer_cast<Platform>(shared_from_this());
     auto launch = [&] {
         post([weak, loop = loop_] {
-            loop->setPainter([weak](Form& form) {
-                if (auto platform = weak.lock()) platform->paint(form);
+            loop->setPainter([weak](Form& form, const std::optional<ScreenRect>& damage) {
+                if (auto platform = weak.lock()) platform->paint(form, damage);
             });
         });
         launched();
@@ -438,6 +444,8 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         for (const SDL_Event& event : batch.events()) handle(event);
         const bool served = mainThread_.serve([this](int status) { quit(status); });
         const bool fresh = frames_.take();
+        if (fresh) presenter_.taken(frames_.current());
+        if (batch.exposed()) presenter_.invalidate();
         if (fresh || batch.exposed()) present();
         // Everything the display sent and other threads left is handled before the thread sleeps, and
         // only then: X requests made meanwhile (presenting a frame) may have read more events.
@@ -558,6 +566,7 @@ void DesktopPort::Platform::handle(const SDL_Event& event) {
             X11Window::focusWithoutWindowManager(window_);
             [[fallthrough]];
         case SDL_WINDOWEVENT_RESTORED:
+            presenter_.invalidate();
             if (minimised_) {
                 minimised_ = false;
                 deliver([](Lifecycle& l) { l.applicationWillEnterForeground(); });

@@ -18,7 +18,7 @@ ScreenRenderer::~ScreenRenderer() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
-bool ScreenRenderer::render(Form& form, int width, int height) {
+bool ScreenRenderer::render(Form& form, int width, int height, const std::optional<ScreenRect>& damage) {
     width = std::max(1, width);
     height = std::max(1, height);
     if (!surface_ || width != width_ || height != height_) {
@@ -33,15 +33,31 @@ bool ScreenRenderer::render(Form& form, int width, int height) {
         }
         width_ = width;
         height_ = height;
+        complete_ = false;
     }
-    cairo_t* cr = cairo_create(surface_);
+    const ScreenRect screen{0, 0, width, height};
+    const bool partial = complete_ && damage.has_value();
+    painted_ = partial ? damage->intersected(screen) : screen;
+    // Until this frame is done the image is neither the old one nor the new one.
+    complete_ = false;
     bool animated = false;
-    {
-        CairoGraphics g(cr, cache_);
-        animated = painter::paintScreen(g, form, width, height);
+    if (!painted_.isEmpty()) {
+        cairo_t* cr = cairo_create(surface_);
+        // The whole screen painted under the clip keeps what lies over what (a dialog over its dimmed
+        // form, a chooser over both) as a whole frame has it.
+        cairo_rectangle(cr, painted_.x, painted_.y, painted_.width, painted_.height);
+        cairo_clip(cr);
+        {
+            CairoGraphics g(cr, cache_);
+            animated = painter::paintScreen(g, form, width, height);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface_);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface_);
+    complete_ = true;
+    // An animated image outside the damage is not drawn in a partial frame, yet still shows.
+    if (partial) return animated || animated_;
+    animated_ = animated;
     return animated;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/graphics/ScreenRect.h"
 #include "kit/port/CairoGraphics.h"
 
 namespace kit {
@@ -24,8 +25,12 @@ public:
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
     /// Paints form (with a dialog's dimmed form under it and an open chooser over it) on a screen of
-    /// width x height. Answers whether an animated image was drawn.
-    bool render(Form& form, int width, int height);
+    /// width x height. Answers whether an animated image shows. With damage, only that part of the
+    /// image is painted again and the rest kept from the frame before; the whole image is painted
+    /// without it, at a new size and after a frame that failed.
+    bool render(Form& form, int width, int height, const std::optional<ScreenRect>& damage = std::nullopt);
+    /// The part of the image the last render painted.
+    const ScreenRect& getPainted() const { return painted_; }
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
@@ -45,6 +50,11 @@ private:
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    ScreenRect painted_;
+    // Whether the image holds a whole frame, and whether an animated image showed in it when it was
+    // last painted whole: a partial frame keeps what it does not paint.
+    bool complete_ = false;
+    bool animated_ = false;
 };
 
 /// Renders the headless port's current screen at its size; answers the pixels (0xAARRGGBB, row by row).

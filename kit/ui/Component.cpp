@@ -163,7 +163,17 @@ Dimension Component::calcPreferredSize() {
 }
 
 void Component::repaint() {
-    if (auto* loop = EventLoop::current()) loop->requestRepaint();
+    auto* loop = EventLoop::current();
+    if (loop == nullptr) return;
+    if (getComponentForm() == nullptr) {
+        loop->requestRepaint();
+        return;
+    }
+    // The painter keeps a component's drawing inside its bounds; the margin covers the antialiased edge
+    // of a focus ring or a border.
+    constexpr int kMargin = 2;
+    loop->requestRepaint(ScreenRect{getAbsoluteX() - kMargin, getAbsoluteY() - kMargin, width_ + 2 * kMargin,
+                                    height_ + 2 * kMargin});
 }
 
 }  // namespace kit

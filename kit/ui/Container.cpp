@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "kit/ui/EdtAssert.h"
+#include "kit/ui/EventLoop.h"
 #include "kit/ui/FlowLayout.h"
 #include "kit/ui/Form.h"
 
@@ -211,6 +212,8 @@ void Container::revalidate() {
 }
 
 void Container::layoutContainer() {
+    // Whatever moved is painted again where it went and where it was: the whole screen.
+    if (auto* loop = EventLoop::current()) loop->requestRepaint();
     if (getWidth() != laidOutWidth_) {
         // Wrapping children measure against this container's width: their sizes are stale now.
         laidOutWidth_ = getWidth();

@@ -131,17 +131,28 @@ bool EventLoop::pass() {
             runGuarded([&] { more = animation(now); }, "an animation");
             if (more) animations_.push_back(std::move(animation));
         }
+        // What a step moves is not known here: the frame is painted whole.
+        requestRepaint();
         worked = true;
     }
     if (repaintRequested_) {
         repaintRequested_ = false;
         ++paintCount_;
         form = display.getCurrent();
+        std::optional<ScreenRect> damage;
+        if (!wholeRepaint_ && form && form == lastPainted_.lock() && !chooserPainted_ && !form->getChooser())
+            damage = damage_;
+        wholeRepaint_ = false;
+        damage_ = ScreenRect();
         if (painter_ && form) {
+            // A frame that failed part way leaves the screen unknown: the next is painted whole.
+            lastPainted_.reset();
             runGuarded(
                 [&] {
                     requireScreenFor(form);
-                    painter_(*form);
+                    painter_(*form, damage);
+                    lastPainted_ = form;
+                    chooserPainted_ = form->getChooser() != nullptr;
                 },
                 "painting");
         }

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "kit/graphics/ScreenRect.h"
 #include "kit/platform/EventDispatch.h"
 #include "kit/ui/KeyStroke.h"
 
@@ -27,7 +29,9 @@ class EventLoop : public EventDispatch, public std::enable_shared_from_this<Even
 public:
     /// A step of an animation at the kit's clock time; answers false once the animation has ended.
     using Animation = std::function<bool(std::int64_t nowMillis)>;
-    using Painter = std::function<void(Form&)>;
+    /// Paints the form; damage is the part of the screen that changed since the frame painted last, or
+    /// none when the whole screen must be painted.
+    using Painter = std::function<void(Form&, const std::optional<ScreenRect>& damage)>;
 
     EventLoop();
     ~EventLoop() override;
@@ -52,8 +56,17 @@ public:
     /// The keystroke the key events of this loop belong to; EDT only.
     KeyStroke& getKeyStroke() { return keyStroke_; }
 
-    /// Marks the current form for painting at the end of the pass.
-    void requestRepaint() { repaintRequested_ = true; }
+    /// Marks the whole screen for painting at the end of the pass.
+    void requestRepaint() {
+        repaintRequested_ = true;
+        wholeRepaint_ = true;
+    }
+    /// Marks the screen area for painting at the end of the pass: only what changed there. The screen
+    /// is painted whole all the same when anything else in the pass moved or may have moved things.
+    void requestRepaint(const ScreenRect& area) {
+        repaintRequested_ = true;
+        damage_ = damage_.united(area);
+    }
     /// Installs the painter that draws a dirty form (none: repaint requests are only counted).
     void setPainter(Painter painter);
     /// Number of passes that found a repaint request; for tests.
@@ -86,6 +99,13 @@ private:
     std::vector<Animation> animations_;
     KeyStroke keyStroke_;
     bool repaintRequested_ = false;
+    // What the pass must paint: the whole screen, or only damage_.
+    bool wholeRepaint_ = false;
+    ScreenRect damage_;
+    // The form painted last and whether a chooser showed over it: the next frame may keep what they
+    // painted only while the same form shows, with no chooser then or now.
+    std::weak_ptr<Form> lastPainted_;
+    bool chooserPainted_ = false;
     std::uint64_t paintCount_ = 0;
     Painter painter_;
     // The screen size last asked of the port.

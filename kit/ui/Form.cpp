@@ -7,6 +7,7 @@
 #include "kit/ui/BorderLayout.h"
 #include "kit/ui/Chooser.h"
 #include "kit/ui/EdtAssert.h"
+#include "kit/ui/EventLoop.h"
 #include "kit/ui/FlowLayout.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Picker.h"
@@ -242,6 +243,10 @@ int Form::calcMinimumHeightWithin(int width) {
 Dimension Form::getMinimumScreenSize() {
     const int width = getMinimumWidth();
     return Dimension(width, getMinimumHeightWithin(width));
+}
+
+void Form::repaint() {
+    if (auto* loop = EventLoop::current()) loop->requestRepaint();
 }
 
 void Form::layoutNow() {

@@ -98,6 +98,8 @@ public:
     bool needsLayout() const { return needsLayout_; }
     void setNeedsLayout() { needsLayout_ = true; }
     void layoutNow();
+    /// A form repaints the whole screen: what shows over it (a chooser, a dialog) or under it changes too.
+    void repaint() override;
     /// A component left this form's tree; presses, drags and focus on it end.
     void componentRemoved(Component& component);
 

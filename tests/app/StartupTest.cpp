@@ -200,7 +200,7 @@ TEST(Startup, TheFirstFrameWaitsForNoVisitRegistrationOrPreferencesWrite) {
     bool preferencesWrittenBeforeFrame = true;
     bool networkLibraryBeforeFrame = true;
     h.port().runOnEdtAndWait([&] {
-        kit::EventLoop::current()->setPainter([&](kit::Form& form) {
+        kit::EventLoop::current()->setPainter([&](kit::Form& form, const std::optional<kit::ScreenRect>&) {
             if (painted) return;
             painted = true;
             firstTitle = form.getTitle();

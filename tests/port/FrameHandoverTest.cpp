@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -119,5 +121,53 @@ TEST(FrameHandover, TheBuffersFollowTheSizeBackDown) {
         EXPECT_EQ(handover.current().pixels.capacity(), 160u * 72);
         handOver(handover, small, 40, 72);
         EXPECT_EQ(frameSizedHeld - before, 0);
+    }
+}
+
+// Frames that change only in part: each buffer gets what it missed while the other one was handed over,
+// and the showing thread learns what changed since the frame it took before, however many frames it
+// skipped, across a size change too.
+TEST(FrameHandover, PartialFramesGiveEachBufferTheWholePicture) {
+    FrameHandover handover;
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int width = 16;
+    int height = 12;
+    std::vector<std::uint8_t> image = imageOf(width, height, 0);
+    // What the showing thread shows, brought up to date only where frames say they changed.
+    std::vector<std::uint8_t> shown;
+    handover.handOver(image.data(), width, height, width * 4, kit::ScreenRect{0, 0, width, height});
+    for (int frame = 1; frame < 400; ++frame) {
+        if (frame == 200) {
+            width = 9;
+            height = 20;
+            image = imageOf(width, height, static_cast<std::uint8_t>(frame));
+            handover.handOver(image.data(), width, height, width * 4, kit::ScreenRect{0, 0, width, height});
+        } else {
+            const kit::ScreenRect changed{pick(width), pick(height), 1 + pick(6), 1 + pick(6)};
+            const kit::ScreenRect inside = changed.intersected({0, 0, width, height});
+            for (int y = inside.y; y < inside.y + inside.height; ++y) {
+                for (int x = inside.x; x < inside.x + inside.width; ++x) {
+                    for (int b = 0; b < 4; ++b)
+                        image[static_cast<std::size_t>(y) * width * 4 + x * 4 + b] =
+                            static_cast<std::uint8_t>(frame);
+                }
+            }
+            handover.handOver(image.data(), width, height, width * 4, changed);
+        }
+        if (pick(3) == 0) continue;
+        ASSERT_TRUE(handover.take());
+        const FrameHandover::Frame& current = handover.current();
+        ASSERT_EQ(current.pixels, image) << "frame " << frame;
+        if (shown.size() != current.pixels.size()) {
+            EXPECT_EQ(current.changed, (kit::ScreenRect{0, 0, width, height})) << "frame " << frame;
+            shown.assign(current.pixels.size(), 0xee);
+        }
+        const kit::ScreenRect& area = current.changed;
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * current.stride + area.x * 4;
+            std::copy_n(current.pixels.begin() + row, area.width * 4, shown.begin() + row);
+        }
+        ASSERT_EQ(shown, image) << "frame " << frame;
     }
 }

@@ -111,7 +111,7 @@ TEST(EventLoop, AsksThePortForTheScreenTheShownFormNeeds) {
     HeadlessPort port;
     std::map<std::string, std::shared_ptr<Form>> forms;
     port.runOnEdtAndWait([&] {
-        EventLoop::current()->setPainter([](Form&) {});
+        EventLoop::current()->setPainter([](Form&, const std::optional<ScreenRect>&) {});
         for (const auto& [name, width, height] :
              {std::tuple("small", 100, 80), std::tuple("wide", 300, 60), std::tuple("tall", 50, 400)}) {
             auto form = std::make_shared<Form>(name);
@@ -140,7 +140,7 @@ TEST(EventLoop, TheScreenNeededFollowsNeitherTheScreenNorScrolledContent) {
     std::shared_ptr<Form> form;
     std::shared_ptr<Container> row;
     port.runOnEdtAndWait([&] {
-        EventLoop::current()->setPainter([](Form&) {});
+        EventLoop::current()->setPainter([](Form&, const std::optional<ScreenRect>&) {});
         form = std::make_shared<Form>("Main");
         row = uitest::bare(std::make_shared<FlowLayout>());
         row->addComponent(uitest::fixed(150, 20));
