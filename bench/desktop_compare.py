@@ -28,6 +28,8 @@ import sys
 import tempfile
 import time
 
+from desktop_bench import events, load_average, start_display, window_id
+
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 app = os.path.join(build, "app", "bandora-free")
@@ -58,47 +60,18 @@ def fresh_prefs():
     return path
 
 
-def start_display():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x800x24",
-                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 1)
-        if not chunk:
-            sys.exit("Xvfb did not start")
-        number += chunk
-    os.close(read_fd)
-    return xvfb, ":" + number.decode().strip()
-
-
-def load_average():
-    try:
-        with open("/proc/loadavg") as f:
-            return " ".join(f.read().split()[:3])
-    except OSError:
-        return "unknown"
-
-
 load_before = load_average()
-xvfb, display = start_display()
+xvfb, display = start_display("1024x800x24")
 env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", BANDORA_FRAME_LOG=log, BANDORA_DENSITY="30",
            BANDORA_ANALYTICS_URL="", BANDORA_REGISTRATION_URL="")
 env.pop("WAYLAND_DISPLAY", None)
 proc = None
 
 
-def events():
-    with open(log) as f:
-        return [(kind, int(ns)) for kind, ns in (line.split() for line in f if line.strip())]
-
-
 def wait_frames(count, timeout=10.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        frames = [e for e in events() if e[0] == "frame"]
+        frames = [e for e in events(log) if e[0] == "frame"]
         if len(frames) >= count:
             return frames
         if proc.poll() is not None:
@@ -111,20 +84,10 @@ def settle():
     last = -1
     while True:
         time.sleep(0.15)
-        n = len(events())
+        n = len(events(log))
         if n == last:
             return
         last = n
-
-
-def window_id():
-    for _ in range(500):
-        out = subprocess.run(["/usr/bin/xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
-                             env=env, capture_output=True, text=True).stdout.split()
-        if out:
-            return out[0]
-        time.sleep(0.01)
-    raise RuntimeError("no window")
 
 
 def click(window, x, y):
@@ -134,11 +97,11 @@ def click(window, x, y):
 
 def latency_after_click(window, x, y):
     """Time from the release of a click to the next presented frame, in milliseconds."""
-    before = len(events())
+    before = len(events(log))
     click(window, x, y)
     deadline = time.monotonic() + 5
     while time.monotonic() < deadline:
-        new = events()[before:]
+        new = events(log)[before:]
         releases = [i for i, e in enumerate(new) if e[0] == "input"]
         if releases:
             release = new[releases[-1]]
@@ -201,7 +164,7 @@ def measure(name):
     settle()
     result["rss"] = peak_rss_kib(proc.pid) / 1024
     if name in ("bare", "second"):
-        window = window_id()
+        window = window_id(proc.pid, env)
         latencies = []
         if name == "bare":
             for _ in range(4):

@@ -22,6 +22,8 @@ import sys
 import tempfile
 import time
 
+from desktop_bench import events, load_average, start_display, window_id
+
 args = sys.argv[1:]
 app_override = None
 if "--app" in args:
@@ -46,41 +48,12 @@ prefs = os.path.join(work, "prefs")
 os.makedirs(prefs)
 
 
-def start_display():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(write_fd), "-screen", "0", "3840x2160x24",
-                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 1)
-        if not chunk:
-            sys.exit("Xvfb did not start")
-        number += chunk
-    os.close(read_fd)
-    return xvfb, ":" + number.decode().strip()
-
-
-def load_average():
-    try:
-        with open("/proc/loadavg") as f:
-            return " ".join(f.read().split()[:3])
-    except OSError:
-        return "unknown"
-
-
 load_before = load_average()
-xvfb, display = start_display()
+xvfb, display = start_display("3840x2160x24")
 env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", BANDORA_FRAME_LOG=log, BANDORA_DENSITY="30",
            BANDORA_PREFS_DIR=prefs, BANDORA_ANALYTICS_URL="", BANDORA_REGISTRATION_URL="")
 env.pop("WAYLAND_DISPLAY", None)
 proc = None
-
-
-def events():
-    with open(log) as f:
-        return [(kind, int(ns)) for kind, ns in (line.split() for line in f if line.strip())]
 
 
 def settle(limit=5.0):
@@ -89,20 +62,10 @@ def settle(limit=5.0):
     last = -1
     while time.monotonic() < deadline:
         time.sleep(0.15)
-        n = len(events())
+        n = len(events(log))
         if n == last:
             return
         last = n
-
-
-def window_id():
-    for _ in range(500):
-        out = subprocess.run(["/usr/bin/xdotool", "search", "--onlyvisible", "--pid", str(proc.pid)],
-                             env=env, capture_output=True, text=True).stdout.split()
-        if out:
-            return out[0]
-        time.sleep(0.01)
-    raise RuntimeError("no window")
 
 
 def xdotool(*argv):
@@ -114,7 +77,7 @@ def launch(binary):
     open(log, "w").close()
     proc = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 10
-    while not any(kind == "frame" for kind, _ in events()):
+    while not any(kind == "frame" for kind, _ in events(log)):
         if proc.poll() is not None or time.monotonic() > deadline:
             raise RuntimeError(f"{binary} showed no frame")
         time.sleep(0.005)
@@ -131,11 +94,11 @@ def stop():
 
 def press_latency(window):
     """Time from the key's event to the next presented frame, in milliseconds."""
-    before = len(events())
+    before = len(events(log))
     xdotool("key", "--window", window, "Tab")
     deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
-        new = events()[before:]
+        new = events(log)[before:]
         inputs = [i for i, e in enumerate(new) if e[0] == "input"]
         if inputs:
             frames = [e for e in new[inputs[0]:] if e[0] == "frame"]
@@ -147,7 +110,7 @@ def press_latency(window):
 
 def measure(binary, size):
     launch(binary)
-    window = window_id()
+    window = window_id(proc.pid, env)
     settle()
     if size:
         xdotool("windowsize", window, str(size[0]), str(size[1]))
