@@ -286,8 +286,9 @@ bool DesktopPort::Platform::chooseDensityWithoutSdl() {
                        DensityScale::MEDIUM_DPI * DensityScale::factorFor(static_cast<int>(value)));
             return true;
         }
-        std::cerr << "bandora-free: BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's "
-                     "density\n";
+        std::cerr
+            << "bandora-free: BANDORA_DENSITY must be a whole number from 10 to 100; using the screen's "
+               "density\n";
     }
     // SDL answers no resolution for most X servers, so on X11 the server itself is asked, which needs
     // no SDL. A server that answers is the one SDL's X11 driver, tried first, goes on to open.
@@ -438,7 +439,7 @@ void DesktopPort::Platform::startApplication(const std::function<void()>& launch
         // Each pass takes everything the display sent at once: a quit among it ends the program before
         // anything else (looked for even before SDL reads it), and the pass lays out and presents for the
         // latest size only.
-        if (X11Window::quitQueued(window_)) quit(EXIT_SUCCESS);
+        lookForQueuedQuit();
         const SdlEventBatch batch = SdlEventBatch::takeQueued(std::exchange(waitedFor_, {}));
         if (batch.quits()) quit(EXIT_SUCCESS);
         for (const SDL_Event& event : batch.events()) handle(event);
@@ -533,19 +534,20 @@ int DesktopPort::Platform::watchWindowSystem(void* self, SDL_Event* event) {
         platform->windowDestroyed_ = true;
         platform->quit(EXIT_SUCCESS);
     }
-    if (event->type == SDL_SYSWMEVENT) platform->lookForQueuedQuit();
+    // SDL reads the display's messages one at a time, with round trips of its own for every size change:
+    // behind a storm of resizes it is held for seconds, so a quit queued meanwhile is looked for as it
+    // goes, now and then, for a look takes in the whole queue.
+    if (event->type == SDL_SYSWMEVENT &&
+        std::chrono::steady_clock::now() - platform->quitLookedFor_ >= kQuitLookInterval)
+        platform->lookForQueuedQuit();
     // The window-system messages are only looked at here: queued, one for every message the display
     // sends, a storm of resizes would fill SDL's queue and crowd out what comes after (a key, a close).
     return event->type == SDL_SYSWMEVENT ? 0 : 1;
 }
 
 void DesktopPort::Platform::lookForQueuedQuit() {
-    // SDL reads the display's messages one at a time, with round trips of its own for every size change:
-    // behind a storm of resizes it is held for seconds, so a quit queued meanwhile is looked for as it
-    // goes, now and then, for a look takes in the whole queue.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - quitLookedFor_ < kQuitLookInterval) return;
-    quitLookedFor_ = now;
+    // The looks while SDL reads count from the latest one, also the one a pass begins with.
+    quitLookedFor_ = std::chrono::steady_clock::now();
     if (X11Window::quitQueued(window_)) quit(EXIT_SUCCESS);
 }
 

@@ -18,10 +18,6 @@ void copyRows(std::uint8_t* to, const std::uint8_t* from, int stride, const Scre
 
 }  // namespace
 
-void FrameHandover::handOver(const std::uint8_t* data, int width, int height, int stride) {
-    handOver(data, width, height, stride, ScreenRect{0, 0, width, height});
-}
-
 void FrameHandover::handOver(const std::uint8_t* data, int width, int height, int stride,
                              const ScreenRect& changed) {
     const ScreenRect whole{0, 0, width, height};

@@ -33,8 +33,7 @@ public:
 
     /// Painting thread: copies a finished image (height rows of stride bytes) into a buffer of the
     /// handover's, while nothing is locked, and hands it over in place of one not taken yet. changed is
-    /// the part of the image that differs from the image handed over before (all of it by default).
-    void handOver(const std::uint8_t* data, int width, int height, int stride);
+    /// the part of the image that differs from the image handed over before.
     void handOver(const std::uint8_t* data, int width, int height, int stride, const ScreenRect& changed);
 
     /// Showing thread: makes the frame handed over last the current one, when one came since; answers

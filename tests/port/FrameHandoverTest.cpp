@@ -55,7 +55,7 @@ std::vector<std::uint8_t> imageOf(int width, int height, std::uint8_t value) {
 }
 
 void handOver(FrameHandover& handover, const std::vector<std::uint8_t>& image, int width, int height) {
-    handover.handOver(image.data(), width, height, width * 4);
+    handover.handOver(image.data(), width, height, width * 4, kit::ScreenRect{0, 0, width, height});
 }
 
 }  // namespace

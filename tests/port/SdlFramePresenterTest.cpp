@@ -77,7 +77,7 @@ TEST(SdlFramePresenter, ShowsWhatChangedSinceTheFrameOnTheWindow) {
     std::mt19937 random(11);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     std::vector<std::uint8_t> image(static_cast<std::size_t>(kWidth) * kHeight * 4, 0x40);
-    handover.handOver(image.data(), kWidth, kHeight, kWidth * 4);
+    handover.handOver(image.data(), kWidth, kHeight, kWidth * 4, kit::ScreenRect{0, 0, kWidth, kHeight});
     for (int frame = 1; frame < 300; ++frame) {
         const ScreenRect changed{pick(kWidth), pick(kHeight), 1 + pick(12), 1 + pick(12)};
         const ScreenRect inside = changed.intersected({0, 0, kWidth, kHeight});
